@@ -1,0 +1,189 @@
+#pragma once
+
+#include "OZAudioStateView.h"
+#include "OZStandaloneClock.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+/** The step filter: parameters and state tree, step sequencer, per-channel state-variable filter
+    with dry/wet mix, MIDI controller actions and the standalone clock. */
+class TorvaneAudioProcessor : public juce::AudioProcessor
+                            , public OZStandaloneClock::Listener
+{
+public:
+    /** What the processor tells its editor. Every callback runs on the message thread. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        virtual void stateRestored() {}
+        virtual void randomStepsGenerated() {}
+        virtual void stepPositionChanged (int /*step*/) {}
+        virtual void ccRandomDice() {}
+        virtual void ccDirection (int /*threeState*/) {}
+        virtual void ccResetSequence() {}
+        virtual void ccTypeOfFilter (int /*threeState*/) {}
+        virtual void ccSmoother (int /*value*/) {}
+        virtual void ccFilterRange (int /*value*/) {}
+        virtual void ccResonance (int /*value*/) {}
+        virtual void ccQuantization (int /*value*/) {}
+        virtual void ccSequenceLength (int /*value*/) {}
+        virtual void ccLockSwitch() {}
+        virtual void ccDryWet (int /*value*/) {}
+        virtual void ccBypassState() {}
+        virtual void ccBypassAcross (bool /*effectOn*/) {}
+        virtual void ccInfinitySwitch() {}
+        virtual void ccInfinityNumber (int /*value*/) {}
+        virtual void ccResetAll() {}
+        virtual void ccTempo (int /*value*/) {}
+        virtual void ccUndo() {}
+        virtual void ccPreset1() {}
+        virtual void ccPreset2() {}
+        virtual void ccPreset3() {}
+        virtual void ccPreset4() {}
+        virtual void ccPreset5() {}
+        virtual void ccPreset6() {}
+        virtual void ccPreset7() {}
+        virtual void ccPreset8() {}
+        virtual void ccPreset9() {}
+        virtual void ccPreset10() {}
+        virtual void ccPreset11() {}
+        virtual void ccPreset12() {}
+        virtual void ccPreset13() {}
+        virtual void ccPreset14() {}
+        virtual void ccPreset15() {}
+        virtual void ccPreset16() {}
+    };
+
+    TorvaneAudioProcessor();
+    ~TorvaneAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    using juce::AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void clockTicked (float position) override;
+
+    //==============================================================================
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    using juce::AudioProcessor::addListener;
+    using juce::AudioProcessor::removeListener;
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    // Step sequencer
+    static float getQuantizeMultiplier (int quantize);
+    void updateStepPosition (double positionInSteps, bool playing);
+    void stepPositionToUI (int step);
+    void resyncNextStep();
+    void setLoopRange (int first, int end);
+    void setLoopRangeFields (int first, int end);
+
+    // State
+    void addPresetTree (const juce::String& name);
+
+    // Filter and mix
+    void processFilterAndMix (juce::AudioBuffer<float>& buffer, int numOutputChannels);
+    bool isStepActive (int step) const;
+    void updateFilterCoefficients (int step);
+
+    // MIDI
+    void handleIncomingMidi (const juce::MidiBuffer& midi);
+    void CCMessagesToUI (const juce::MidiMessage& message);
+    static int ccValueToThreeState (int value);
+
+    /** Message-thread writers of the state tree hold this lock while they write, so that a host
+        saving or restoring the state on another thread never sees a half-written tree. The
+        audio thread never takes it. */
+    juce::CriticalSection& getStateLock() noexcept { return stateLock; }
+
+    /** The copies of the step, mapping and channel properties that the audio thread reads. */
+    const OZAudioStateView& getAudioStateView() const noexcept { return audioStateView; }
+
+    //==============================================================================
+    // Shared between threads: each is read and written whole, no ordering between them.
+    std::atomic<int> currentStep { -1 };
+    OZStandaloneClock standaloneClock;
+    std::atomic<bool> stereoInput { true };
+    juce::AudioProcessorValueTreeState parameters;
+    juce::UndoManager undoManager;
+    std::vector<std::unique_ptr<juce::ValueTree>> presetTrees;
+    std::atomic<double> bpm { 100.0 };
+    bool wasPlaying = false;
+    std::atomic<bool> editorOpen { false };
+    std::atomic<int> infinityCounter { 0 };
+    int lastTick = -1;
+    std::atomic<int> nextStep { 0 };
+    int tick = -1;
+    std::atomic<int> loopStart { 0 };
+    std::atomic<int> loopEnd { 32 };
+    float smoothedCutoff = -1.0f;
+    std::atomic<bool> effectEnabled { true };
+    juce::dsp::StateVariableFilter::Parameters<float>::Ptr filterParameters;
+    juce::OwnedArray<juce::dsp::StateVariableFilter::Filter<float>> filters;
+    juce::AudioBuffer<float> wetBuffer;
+    float sampleRate = 44100.0f;
+    juce::ListenerList<Listener> listeners;
+    float wetGain = 0.0f;
+    float lastWetGain = 0.0f;
+    bool pingPongAscending = true;
+    int lastInfinityStep = -1;
+    int lastStepSentToUI = -1;
+
+private:
+    void advanceStep();
+    void checkInfinity (int step, int loopStartStep);
+    void generateRandomStepsInfinity();
+
+    /** Posts a call of every listener to the message thread. The closure holds a weak reference,
+        so it does nothing once the processor is gone; taking it is safe on the audio thread. */
+    template <typename Callback>
+    void postToListeners (Callback&& callback);
+
+    /** Draws 64 new levels into the tree as one undoable transaction (message thread). */
+    void writeRandomLevels();
+
+    /** Posts the notification of MIDI action i with the argument its controller value gives. */
+    void raiseAction (int actionIndex, int value);
+
+    juce::CriticalSection stateLock;
+    OZAudioStateView audioStateView { parameters.state };
+
+    // The parameters' raw values, looked up once instead of by id on every read.
+    std::atomic<float>& typeOfFilterValue;
+    std::atomic<float>& filterRangeValue;
+    std::atomic<float>& resonanceValue;
+    std::atomic<float>& smootherValue;
+    std::atomic<float>& quantizeValue;
+    std::atomic<float>& infinityButtonValue;
+    std::atomic<float>& numbersBeforeInfinityValue;
+    std::atomic<float>& dryWetValue;
+    std::atomic<float>& directionValue;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TorvaneAudioProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvaneAudioProcessor)
+};

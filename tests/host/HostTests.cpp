@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+/** Loads the built Torvane_64.vst3 through JUCE's own VST3 hosting, as a host would. */
+std::unique_ptr<juce::AudioPluginInstance> loadTorvane (double sampleRate = 44100.0, int blockSize = 512)
+{
+    const juce::File bundle (juce::File (TORVANE_VST3_BUNDLE).getFullPathName());
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+
+    if (types.isEmpty())
+        return {};
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+TEST (VST3Host, BundleIsNamedAndLoads)
+{
+    const juce::File bundle (juce::File (TORVANE_VST3_BUNDLE).getFullPathName());
+    EXPECT_EQ (bundle.getFileName(), "Torvane_64.vst3");
+    ASSERT_TRUE (bundle.isDirectory());
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+    ASSERT_EQ (types.size(), 1);
+
+    const auto& description = *types[0];
+    EXPECT_EQ (description.name, "Torvane");
+    EXPECT_EQ (description.manufacturerName, "Orlenza");
+    EXPECT_EQ (description.version, "1.1.2");
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.category, "Fx|Filter|Generator|Modulation|Tools");
+}
+
+TEST (VST3Host, PublishesTheParameterTable)
+{
+    auto plugin = loadTorvane();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), "Torvane");
+
+    struct Row
+    {
+        const char* name;
+        float defaultValue;
+    };
+    const Row rows[] = { { "Type Of Filter", 2 }, { "Filter Range", 0.5f }, { "Resonance", 0.5f },
+                         { "Smoother", 0.5f },      { "Quantize", 7 },        { "Sequence Size", 32 },
+                         { "ByPass", 1 },           { "Infinity", 0 },        { "Number Before Infinity", 1 },
+                         { "Dry/Wet", 1.0f },       { "Direction", 0 },       { "Collapse", 0 } };
+
+    const auto& params = plugin->getParameters();
+    ASSERT_GE (params.size(), 12);
+
+    for (int i = 0; i < 12; ++i)
+    {
+        SCOPED_TRACE (rows[i].name);
+        EXPECT_EQ (params[i]->getName (100), rows[i].name);
+        EXPECT_EQ (params[i]->getCurrentValueAsText(),
+                   params[i]->getText (params[i]->getDefaultValue(), 100));
+        EXPECT_NEAR (params[i]->getText (params[i]->getValue(), 100).getFloatValue(), rows[i].defaultValue, 1.0e-4);
+    }
+
+    // The wrapper's own parameters come on top of ours.
+    juce::StringArray extraNames;
+
+    for (int i = 12; i < params.size(); ++i)
+        extraNames.add (params[i]->getName (100));
+
+    EXPECT_TRUE (extraNames.contains ("Bypass"));
+}
+
+TEST (VST3Host, AcceptsEqualMonoOrStereoLayoutsOnly)
+{
+    auto plugin = loadTorvane();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto layoutOf = [] (juce::AudioChannelSet in, juce::AudioChannelSet out)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (in);
+        layout.outputBuses.add (out);
+        return layout;
+    };
+
+    EXPECT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    EXPECT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
+    EXPECT_FALSE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
+    EXPECT_EQ (plugin->getMainBusNumOutputChannels(), 2);
+}
+
+/** A play head at a fixed tempo whose position moves with the samples processed. */
+struct MovingPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setIsPlaying (playing);
+        info.setTimeInSamples (samples);
+        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
+        return info;
+    }
+
+    double bpm = 120.0, sampleRate = 44100.0;
+    juce::int64 samples = 0;
+    bool playing = true;
+};
+
+TEST (VST3Host, ProcessesABlockWithAPlayHead)
+{
+    auto plugin = loadTorvane();
+    ASSERT_NE (plugin, nullptr);
+
+    MovingPlayHead playHead;
+    plugin->setPlayHead (&playHead);
+    plugin->prepareToPlay (44100.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 16; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, std::sin ((float) (playHead.samples + i) * 0.05f));
+
+        plugin->processBlock (buffer, midi);
+        playHead.samples += 512;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+    }
+
+    plugin->releaseResources();
+    plugin->setPlayHead (nullptr);
+}
+
+TEST (VST3Host, StateRoundTripsThroughTheHost)
+{
+    auto plugin = loadTorvane();
+    ASSERT_NE (plugin, nullptr);
+
+    auto* filterRange = plugin->getParameters()[1];
+    auto* quantize = plugin->getParameters()[4];
+    filterRange->setValueNotifyingHost (0.25f);
+    quantize->setValueNotifyingHost (0.3f);
+
+    // Parameter changes reach the processor on the next block.
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    plugin->prepareToPlay (44100.0, 64);
+    buffer.clear();
+    plugin->processBlock (buffer, midi);
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    auto other = loadTorvane();
+    ASSERT_NE (other, nullptr);
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ (other->getParameters()[i]->getCurrentValueAsText(),
+                   plugin->getParameters()[i]->getCurrentValueAsText())
+            << plugin->getParameters()[i]->getName (100);
+
+    juce::MemoryBlock again;
+    other->getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}
+} // namespace
