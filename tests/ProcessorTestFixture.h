@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TestHelpers.h"
+#include "processor/TorvaneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+/** A processor with helpers to set parameters and step data the way the host and editor do. */
+class ProcessorFixture : public ::testing::Test
+{
+protected:
+    void setParameter (const char* id, float value)
+    {
+        auto* param = processor.parameters.getParameter (id);
+        ASSERT_NE (param, nullptr) << id;
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+    }
+
+    void setStep (int step, double level, bool dot = false)
+    {
+        processor.parameters.state.setProperty (OZAudioStateView::faderKey (step), level, nullptr);
+        processor.parameters.state.setProperty (OZAudioStateView::dotsKey (step), dot, nullptr);
+    }
+
+    void setLoop (int first, int end)
+    {
+        processor.setLoopRangeFields (first, end);
+    }
+
+    TorvaneAudioProcessor processor;
+};

@@ -1,0 +1,349 @@
+#include "ProcessorTestFixture.h"
+
+#include <numeric>
+
+namespace
+{
+enum Direction
+{
+    forward = 0,
+    pingPong = 1,
+    backward = 2
+};
+
+/** Drives the sequencer with positions one step apart, so that every update advances once. */
+class SequencerTest : public ProcessorFixture
+{
+protected:
+    void start (Direction direction, int first, int end, int seedPosition)
+    {
+        setParameter ("direction", (float) direction);
+        setLoop (first, end);
+        position = seedPosition;
+    }
+
+    std::vector<int> play (int count)
+    {
+        std::vector<int> steps;
+
+        for (int i = 0; i < count; ++i)
+        {
+            processor.updateStepPosition ((double) position++, true);
+            steps.push_back (processor.currentStep);
+        }
+
+        return steps;
+    }
+
+    int position = 0;
+};
+
+struct SteppingCase
+{
+    const char* name;
+    Direction direction;
+    int first, end;
+    std::vector<int> expected; // seeded from position 0, so nextStep starts at the loop start
+};
+
+class Stepping : public SequencerTest
+               , public ::testing::WithParamInterface<SteppingCase>
+{
+};
+
+TEST_P (Stepping, FollowsTheDirectionRule)
+{
+    const auto& c = GetParam();
+    start (c.direction, c.first, c.end, 0);
+    EXPECT_EQ (play ((int) c.expected.size()), c.expected);
+}
+
+std::vector<int> forwardOver32()
+{
+    std::vector<int> steps (32);
+    std::iota (steps.begin(), steps.end(), 0);
+    steps.insert (steps.end(), { 0, 1, 2 });
+    return steps;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sequencer,
+    Stepping,
+    ::testing::Values (SteppingCase { "ForwardOver0To32", forward, 0, 32, forwardOver32() },
+                       SteppingCase { "PingPongOver0To4", pingPong, 0, 4, { 0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2 } },
+                       SteppingCase { "PingPongOverOneStep", pingPong, 5, 6, { 5, 5, 5, 5 } },
+                       SteppingCase { "BackwardOver0To4", backward, 0, 4, { 0, 3, 2, 1, 0, 3, 2 } },
+                       SteppingCase { "ForwardOver2To5", forward, 2, 5, { 2, 3, 4, 2, 3, 4 } },
+                       SteppingCase { "PingPongOver10To13", pingPong, 10, 13, { 10, 11, 12, 11, 10, 11, 12 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+struct ShrinkCase
+{
+    const char* name;
+    Direction direction;
+    bool ascending;
+    std::vector<int> expected;
+};
+
+class ShrunkRange : public SequencerTest
+                  , public ::testing::WithParamInterface<ShrinkCase>
+{
+};
+
+// The range shrinks to 0..8 while step 20 is already chosen as the next one.
+TEST_P (ShrunkRange, PlaysTheChosenStepOnceThenComesBack)
+{
+    const auto& c = GetParam();
+    start (c.direction, 0, 32, 0);
+    play (1);
+
+    setLoop (0, 8);
+    processor.nextStep = 20;
+    processor.pingPongAscending = c.ascending;
+    EXPECT_EQ (play ((int) c.expected.size()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sequencer,
+    ShrunkRange,
+    ::testing::Values (ShrinkCase { "Forward", forward, true, { 20, 0, 1, 2 } },
+                       ShrinkCase { "Backward", backward, false, { 20, 8, 7, 6 } },
+                       ShrinkCase { "PingPongDescending", pingPong, false, { 20, 8, 7, 6 } },
+                       ShrinkCase { "PingPongAscending", pingPong, true, { 20, 21, 8, 7 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (SequencerTest, SeedsTheNextStepFromThePositionWhenTheTransportStarts)
+{
+    start (forward, 4, 12, 0);
+    processor.updateStepPosition (21.5, true); // 21.5 mod 8 + 4 = 9.5 -> 9
+    EXPECT_EQ (processor.currentStep.load(), 9);
+    EXPECT_EQ (processor.nextStep.load(), 10);
+
+    // A jump while playing advances one step and does not re-seed.
+    processor.updateStepPosition (3.0, true);
+    EXPECT_EQ (processor.currentStep.load(), 10);
+}
+
+TEST_F (SequencerTest, PositionsSixtyThreeStepsApartShareATick)
+{
+    start (forward, 0, 32, 0);
+    processor.updateStepPosition (5.0, true);
+    const auto current = processor.currentStep.load();
+    const auto next = processor.nextStep.load();
+
+    processor.updateStepPosition (68.0, true);
+    EXPECT_EQ (processor.tick, 5);
+    EXPECT_EQ (processor.currentStep.load(), current);
+    EXPECT_EQ (processor.nextStep.load(), next);
+
+    processor.updateStepPosition (69.0, true);
+    EXPECT_EQ (processor.currentStep.load(), next);
+}
+
+TEST_F (SequencerTest, AnEmptyLoopRangeSeedsItsStart)
+{
+    start (forward, 7, 7, 0);
+    processor.updateStepPosition (13.0, true);
+    EXPECT_EQ (processor.currentStep.load(), 7);
+}
+
+struct StepLog : TorvaneAudioProcessor::Listener
+{
+    void stepPositionChanged (int step) override { steps.push_back (step); }
+    void randomStepsGenerated() override { ++draws; }
+    std::vector<int> steps;
+    int draws = 0;
+};
+
+TEST_F (SequencerTest, AStoppedTransportPostsMinusOneOnce)
+{
+    StepLog log;
+    processor.addListener (&log);
+    start (forward, 0, 32, 0);
+
+    processor.updateStepPosition (10.0, true);
+    processor.updateStepPosition (11.0, true);
+    processor.updateStepPosition (11.0, false);
+    processor.updateStepPosition (11.0, false);
+    processor.updateStepPosition (11.0, false);
+    EXPECT_EQ (processor.currentStep.load(), -1);
+
+    // Moving the position while stopped plays the next step for that one update.
+    processor.updateStepPosition (12.0, false);
+    const auto played = processor.currentStep.load();
+    processor.updateStepPosition (12.0, false);
+
+    testing_helpers::pumpMessages (50);
+    EXPECT_EQ (log.steps, (std::vector<int> { 10, 11, -1, played, -1 }));
+    EXPECT_NE (played, -1);
+    processor.removeListener (&log);
+}
+
+struct InfinityCase
+{
+    int passes;
+    std::vector<int> drawingArrivals; // 1-based arrivals at the loop start that draw
+};
+
+class Infinity : public SequencerTest
+               , public ::testing::WithParamInterface<InfinityCase>
+{
+};
+
+TEST_P (Infinity, DrawsEveryNthArrivalAtTheLoopStart)
+{
+    StepLog log;
+    processor.addListener (&log);
+    setParameter ("infinityButton", 1.0f);
+    setParameter ("numbersBeforeInfinity", (float) GetParam().passes);
+    start (forward, 0, 4, 0);
+
+    std::vector<int> drawing;
+
+    for (int arrival = 1; arrival <= 9; ++arrival)
+    {
+        const auto before = log.draws;
+        play (4); // one pass of the loop, arriving at step 0 first
+        testing_helpers::pumpMessages (5);
+
+        if (log.draws > before)
+            drawing.push_back (arrival);
+    }
+
+    EXPECT_EQ (drawing, GetParam().drawingArrivals);
+    EXPECT_EQ (processor.infinityCounter.load(), 9);
+    processor.removeListener (&log);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sequencer,
+                          Infinity,
+                          ::testing::Values (InfinityCase { 1, { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+                                             InfinityCase { 4, { 1, 5, 9 } }));
+
+TEST_F (SequencerTest, AStepThatStaysAtTheLoopStartCountsOnce)
+{
+    setParameter ("infinityButton", 1.0f);
+    start (pingPong, 3, 4, 0); // a one-step range stays on its start
+
+    for (int i = 0; i < 5; ++i)
+        processor.updateStepPosition ((double) i, true);
+
+    EXPECT_EQ (processor.infinityCounter.load(), 1);
+    testing_helpers::pumpMessages (20);
+}
+
+TEST_F (SequencerTest, ARandomDrawWithoutAnEditorIsOneUndoStep)
+{
+    for (int i = 0; i < 64; ++i)
+        setStep (i, 0.25);
+
+    processor.undoManager.clearUndoHistory();
+    StepLog log;
+    processor.addListener (&log);
+    setParameter ("infinityButton", 1.0f);
+    start (forward, 0, 4, 0);
+    play (1);
+
+    ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return log.draws == 1; }));
+
+    int changed = 0;
+
+    for (int i = 0; i < 64; ++i)
+    {
+        const auto value = processor.parameters.state[OZAudioStateView::faderKey (i)];
+        EXPECT_TRUE (value.isDouble());
+        changed += (double) value != 0.25 ? 1 : 0;
+        EXPECT_FLOAT_EQ (processor.getAudioStateView().getFader (i), (float) (double) value);
+    }
+
+    EXPECT_GT (changed, 60);
+
+    ASSERT_TRUE (processor.undoManager.undo());
+
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_DOUBLE_EQ ((double) processor.parameters.state[OZAudioStateView::faderKey (i)], 0.25) << i;
+        EXPECT_FLOAT_EQ (processor.getAudioStateView().getFader (i), 0.25f);
+    }
+
+    processor.removeListener (&log);
+}
+
+TEST_F (SequencerTest, WithAnEditorOpenADrawOnlyTellsTheEditor)
+{
+    for (int i = 0; i < 64; ++i)
+        setStep (i, 0.25);
+
+    StepLog log;
+    processor.addListener (&log);
+    processor.editorOpen = true;
+    setParameter ("infinityButton", 1.0f);
+    start (forward, 0, 4, 0);
+    play (1);
+
+    ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return log.draws == 1; }));
+
+    for (int i = 0; i < 64; ++i)
+        EXPECT_DOUBLE_EQ ((double) processor.parameters.state[OZAudioStateView::faderKey (i)], 0.25);
+
+    processor.removeListener (&log);
+}
+
+TEST (QuantizeTable, GivesStepsPerQuarterNote)
+{
+    const float expected[] = { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f, 12.0f, 16.0f };
+
+    for (int q = 1; q <= 11; ++q)
+        EXPECT_FLOAT_EQ (TorvaneAudioProcessor::getQuantizeMultiplier (q), expected[q - 1]) << q;
+}
+
+TEST_F (SequencerTest, TheClockDrivesTheSequenceOnlyWhileRunning)
+{
+    start (forward, 0, 32, 0);
+
+    processor.clockTicked (0.5f);
+    EXPECT_EQ (processor.currentStep.load(), -1); // not running: nothing happens
+
+    processor.standaloneClock.startClock();
+    processor.clockTicked (0.5f); // 1/16: 4 steps per beat, position 2 steps
+    EXPECT_EQ (processor.currentStep.load(), 2);
+
+    processor.clockTicked (0.6f); // 2.4 steps: same tick, no advance
+    EXPECT_EQ (processor.currentStep.load(), 2);
+
+    processor.clockTicked (0.8f);
+    EXPECT_EQ (processor.currentStep.load(), 3);
+
+    // Stop freezes the step; play again continues from the next one without a re-seed.
+    processor.standaloneClock.stopClock();
+    processor.clockTicked (5.0f);
+    EXPECT_EQ (processor.currentStep.load(), 3);
+    processor.standaloneClock.startClock();
+    processor.clockTicked (5.1f);
+    EXPECT_EQ (processor.currentStep.load(), 4);
+    testing_helpers::pumpMessages (20);
+}
+
+TEST_F (SequencerTest, SetLoopRangeWritesTheTreeAsOneUndoStep)
+{
+    processor.undoManager.clearUndoHistory();
+    processor.setLoopRange (4, 12);
+
+    EXPECT_EQ ((int) processor.parameters.state["LoopRangeMin"], 4);
+    EXPECT_EQ ((int) processor.parameters.state["LoopRangeMax"], 12);
+    EXPECT_EQ (processor.loopStart.load(), 0); // the fields are the editor's to set
+    EXPECT_EQ (processor.loopEnd.load(), 32);
+
+    ASSERT_TRUE (processor.undoManager.undo());
+    EXPECT_EQ ((int) processor.parameters.state["LoopRangeMin"], 0);
+    EXPECT_EQ ((int) processor.parameters.state["LoopRangeMax"], 32);
+}
+
+TEST_F (SequencerTest, ResyncMakesTheCurrentStepPlayAgain)
+{
+    start (forward, 0, 32, 0);
+    play (3);
+    processor.resyncNextStep();
+    EXPECT_EQ (play (1), (std::vector<int> { 2 }));
+}
+} // namespace
