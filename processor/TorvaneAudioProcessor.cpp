@@ -455,7 +455,11 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
-    if (auto* head = getPlayHead())
+    // The standalone program's audio player hands every block a play head of its own, with no
+    // tempo and no musical position; the program's clock moves the sequence there instead.
+    auto* head = getPlayHead();
+
+    if (head != nullptr && ! juce::JUCEApplicationBase::isStandaloneApp())
     {
         const auto position = head->getPosition();
         const auto tempo = position.hasValue() ? position->getBpm().orFallback (120.0) : 120.0;

@@ -332,13 +332,6 @@ TEST_F (FilterTest, PrepareFollowsTheOutputLayout)
 
 TEST_F (FilterTest, MonoInputCopiesTheFirstChannelInTheStandaloneProgram)
 {
-    // The standalone program is recognised by its application factory.
-    struct StandaloneScope
-    {
-        StandaloneScope() { juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }; }
-        ~StandaloneScope() { juce::JUCEApplicationBase::createInstance = nullptr; }
-    };
-
     setParameter ("dryWet", 0.0f);
     processor.stereoInput = false;
     juce::AudioBuffer<float> buffer (2, blockSize);

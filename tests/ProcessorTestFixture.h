@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+/** Makes the process look like the standalone program for a while: that program is recognised
+    by its application factory. */
+struct StandaloneScope
+{
+    StandaloneScope() { juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }; }
+    ~StandaloneScope() { juce::JUCEApplicationBase::createInstance = nullptr; }
+};
+
 /** A processor with helpers to set parameters and step data the way the host and editor do. */
 class ProcessorFixture : public ::testing::Test
 {

@@ -324,6 +324,40 @@ TEST_F (SequencerTest, TheClockDrivesTheSequenceOnlyWhileRunning)
     testing_helpers::pumpMessages (20);
 }
 
+TEST_F (SequencerTest, TheStandalonePlayersPlayHeadDoesNotMoveTheSequence)
+{
+    struct PlayerPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setTimeInSamples (4096);
+            return info;
+        }
+    } playHead;
+
+    start (forward, 0, 32, 0);
+    processor.standaloneClock.startClock();
+    processor.clockTicked (1.0f);
+    ASSERT_EQ (processor.currentStep.load(), 4);
+
+    processor.prepareToPlay (44100.0, 64);
+    processor.setPlayHead (&playHead);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    {
+        const StandaloneScope standalone;
+        processor.processBlock (buffer, midi);
+    }
+
+    processor.setPlayHead (nullptr);
+    processor.standaloneClock.stopTimer();
+    EXPECT_EQ (processor.currentStep.load(), 4);
+    EXPECT_DOUBLE_EQ (processor.bpm.load(), 100.0);
+    testing_helpers::pumpMessages (20);
+}
+
 TEST_F (SequencerTest, SetLoopRangeWritesTheTreeAsOneUndoStep)
 {
     processor.undoManager.clearUndoHistory();
