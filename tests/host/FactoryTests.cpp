@@ -1,0 +1,99 @@
+// The module's own factory, read the way a VST3 host reads it before it creates anything.
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <dlfcn.h>
+
+namespace
+{
+constexpr Steinberg::uint32 fourCharCode (const char (&code)[5])
+{
+    return ((Steinberg::uint32) (unsigned char) code[0] << 24) | ((Steinberg::uint32) (unsigned char) code[1] << 16)
+           | ((Steinberg::uint32) (unsigned char) code[2] << 8) | (Steinberg::uint32) (unsigned char) code[3];
+}
+
+/** Opens the module's shared object and releases it again. */
+class Module
+{
+public:
+    Module()
+    {
+        const auto bundle = juce::File (juce::File (TORVANE_VST3_BUNDLE).getFullPathName());
+        const auto library = bundle.getChildFile ("Contents/x86_64-linux/Torvane_64.so");
+        handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    }
+
+    ~Module()
+    {
+        if (handle != nullptr)
+            dlclose (handle);
+    }
+
+    template <typename Function>
+    Function* symbol (const char* name) const
+    {
+        return handle != nullptr ? reinterpret_cast<Function*> (dlsym (handle, name)) : nullptr;
+    }
+
+    void* handle = nullptr;
+};
+
+using ModuleEntry = bool (void*);
+using ModuleExit = bool();
+using GetFactory = Steinberg::IPluginFactory*();
+
+TEST (VST3Factory, DescribesTheMakerAndTwoClassesWithTheirIds)
+{
+    Module module;
+    ASSERT_NE (module.handle, nullptr) << dlerror();
+
+    // On Linux the module's set-up and tear-down entry points are ModuleEntry and ModuleExit.
+    auto* entry = module.symbol<ModuleEntry> ("ModuleEntry");
+    auto* exit = module.symbol<ModuleExit> ("ModuleExit");
+    auto* getFactory = module.symbol<GetFactory> ("GetPluginFactory");
+    ASSERT_NE (entry, nullptr);
+    ASSERT_NE (exit, nullptr);
+    ASSERT_NE (getFactory, nullptr);
+    ASSERT_TRUE (entry (module.handle));
+
+    auto* factory = getFactory();
+    ASSERT_NE (factory, nullptr);
+    EXPECT_EQ (getFactory(), factory); // created once, handed out again with a reference
+
+    Steinberg::PFactoryInfo info;
+    ASSERT_EQ (factory->getFactoryInfo (&info), Steinberg::kResultOk);
+    EXPECT_STREQ (info.vendor, "Orlenza");
+    EXPECT_GT (std::strlen (info.url), 0u);
+    EXPECT_NE (std::strchr (info.email, '@'), nullptr);
+    EXPECT_EQ (info.flags, Steinberg::PFactoryInfo::kUnicode);
+
+    struct ExpectedClass
+    {
+        const char* category;
+        Steinberg::uint32 secondWord;
+    };
+    const ExpectedClass expected[] = { { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
+
+    ASSERT_EQ (factory->countClasses(), 2);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        Steinberg::PClassInfo classInfo;
+        ASSERT_EQ (factory->getClassInfo (i, &classInfo), Steinberg::kResultOk);
+        SCOPED_TRACE (classInfo.category);
+
+        EXPECT_STREQ (classInfo.category, expected[i].category);
+        EXPECT_STREQ (classInfo.name, "Torvane");
+        EXPECT_EQ (classInfo.cardinality, Steinberg::PClassInfo::kManyInstances);
+
+        const Steinberg::TUID id = INLINE_UID (0xABCDEF01, expected[i].secondWord, fourCharCode ("Orlz"), fourCharCode ("Trvn"));
+        EXPECT_EQ (std::memcmp (classInfo.cid, id, sizeof (Steinberg::TUID)), 0);
+    }
+
+    factory->release();
+    factory->release();
+    EXPECT_TRUE (exit());
+}
+} // namespace
