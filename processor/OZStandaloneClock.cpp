@@ -1,7 +1,5 @@
 #include "OZStandaloneClock.h"
 
-
-
 OZStandaloneClock::~OZStandaloneClock()
 {
     stopTimer();

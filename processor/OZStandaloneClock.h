@@ -31,8 +31,8 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
-    float position = 0.0f;          // in beats; grows by 0.1 per tick and is never reset
-    bool running = false;           // set by the editor's Play/Stop; only the listener acts on it
+    float position = 0.0f; // in beats; grows by 0.1 per tick and is never reset
+    bool running = false;  // set by the editor's Play/Stop; only the listener acts on it
     juce::ListenerList<Listener> listeners;
 
 private:

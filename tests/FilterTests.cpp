@@ -20,7 +20,9 @@ protected:
     {
         for (int i = 0; i < buffer.getNumSamples(); ++i, ++phase)
             for (int c = 0; c < buffer.getNumChannels(); ++c)
-                buffer.setSample (c, i, 0.5f * std::sin (juce::MathConstants<float>::twoPi * frequency * (float) phase / (float) sampleRate));
+                buffer.setSample (c, i,
+                                  0.5f * std::sin (juce::MathConstants<float>::twoPi * frequency *
+                                                   (float) phase / (float) sampleRate));
     }
 
     /** Processes a block of sine and returns the input it was given. */
@@ -33,7 +35,8 @@ protected:
     }
 
     /** The wet signal of the last block: the shared filter run on the same input from the same state. */
-    static float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int start, int end)
+    static float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b,
+                                int start, int end)
     {
         float result = 0.0f;
 
@@ -60,8 +63,9 @@ struct CutoffCase
     FilterType juceType;
 };
 
-class CutoffMapping : public FilterTest
-                    , public ::testing::WithParamInterface<CutoffCase>
+class CutoffMapping
+    : public FilterTest
+    , public ::testing::WithParamInterface<CutoffCase>
 {
 };
 
@@ -81,8 +85,7 @@ TEST_P (CutoffMapping, PlacesTheLevelInsideTheRange)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Filter,
-    CutoffMapping,
+    Filter, CutoffMapping,
     ::testing::Values (CutoffCase { "LowPassLevel1", 2, 0.5f, 1.0, 50.0f, FilterType::lowPass },
                        CutoffCase { "LowPassLevel0", 2, 0.5f, 0.0, 3000.0f, FilterType::lowPass },
                        CutoffCase { "LowPassRange0Level0", 2, 0.0f, 0.0, 5000.0f, FilterType::lowPass },
@@ -101,8 +104,9 @@ struct ResonanceCase
     float q;
 };
 
-class Resonance : public FilterTest
-                , public ::testing::WithParamInterface<ResonanceCase>
+class Resonance
+    : public FilterTest
+    , public ::testing::WithParamInterface<ResonanceCase>
 {
 };
 
@@ -113,8 +117,7 @@ TEST_P (Resonance, GivesAWholeNumberQ)
     EXPECT_FLOAT_EQ (processor.filterParameters->R2, 1.0f / GetParam().q);
 }
 
-INSTANTIATE_TEST_SUITE_P (Filter,
-                          Resonance,
+INSTANTIATE_TEST_SUITE_P (Filter, Resonance,
                           ::testing::Values (ResonanceCase { 0.0f, 1.0f }, ResonanceCase { 0.5f, 8.0f },
                                              ResonanceCase { 1.0f, 15.0f }, ResonanceCase { 0.07f, 1.0f },
                                              ResonanceCase { 0.08f, 2.0f }));
@@ -219,7 +222,8 @@ TEST_F (MixTest, SwitchingTheEffectOffCrossfadesOverOneBlock)
     const auto [onInput, onWet] = step (buffer);
     EXPECT_LT (std::abs (buffer.getSample (0, 0) - onInput.getSample (0, 0)), 1.0e-6f);
     EXPECT_NEAR (buffer.getSample (0, blockSize - 1),
-                 onInput.getSample (0, blockSize - 1) / blockSize + onWet.getSample (0, blockSize - 1) * (blockSize - 1) / blockSize,
+                 onInput.getSample (0, blockSize - 1) / blockSize +
+                     onWet.getSample (0, blockSize - 1) * (blockSize - 1) / blockSize,
                  1.0e-5f);
 }
 

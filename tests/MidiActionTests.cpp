@@ -47,14 +47,18 @@ struct ActionLog : TorvaneAudioProcessor::Listener
     std::vector<std::string> entries;
 };
 
-const std::vector<std::string> allActionsAt127 {
-    "dice",       "direction:2",      "resetSequence",    "typeOfFilter:2", "smoother:127", "filterRange:127",
-    "resonance:127", "quantization:127", "sequenceLength:127", "lockSwitch", "dryWet:127", "bypassState",
-    "bypassAcross:1", "infinitySwitch", "infinityNumber:127", "resetAll", "tempo:127", "undo",
-    "preset1",    "preset2",          "preset3",          "preset4",        "preset5",      "preset6",
-    "preset7",    "preset8",          "preset9",          "preset10",       "preset11",     "preset12",
-    "preset13",   "preset14",         "preset15",         "preset16"
-};
+const std::vector<std::string> allActionsAt127 { "dice",           "direction:2",      "resetSequence",
+                                                 "typeOfFilter:2", "smoother:127",     "filterRange:127",
+                                                 "resonance:127",  "quantization:127", "sequenceLength:127",
+                                                 "lockSwitch",     "dryWet:127",       "bypassState",
+                                                 "bypassAcross:1", "infinitySwitch",   "infinityNumber:127",
+                                                 "resetAll",       "tempo:127",        "undo",
+                                                 "preset1",        "preset2",          "preset3",
+                                                 "preset4",        "preset5",          "preset6",
+                                                 "preset7",        "preset8",          "preset9",
+                                                 "preset10",       "preset11",         "preset12",
+                                                 "preset13",       "preset14",         "preset15",
+                                                 "preset16" };
 
 class MidiActions : public ProcessorFixture
 {
@@ -70,9 +74,15 @@ protected:
 
     void TearDown() override { processor.removeListener (&actions); }
 
-    void setChannel (juce::var selector) { processor.parameters.state.setProperty ("comboChannelChangeSelector", selector, nullptr); }
+    void setChannel (juce::var selector)
+    {
+        processor.parameters.state.setProperty ("comboChannelChangeSelector", selector, nullptr);
+    }
 
-    void map (int action, int controller) { processor.parameters.state.setProperty (OZAudioStateView::ccStateKey (action), controller, nullptr); }
+    void map (int action, int controller)
+    {
+        processor.parameters.state.setProperty (OZAudioStateView::ccStateKey (action), controller, nullptr);
+    }
 
     /** Maps every action to controllers the tests never send, or to one number. */
     void mapAll (int controller)
@@ -117,8 +127,9 @@ struct ChannelCase
     bool handled;
 };
 
-class ChannelFilter : public MidiActions
-                    , public ::testing::WithParamInterface<ChannelCase>
+class ChannelFilter
+    : public MidiActions
+    , public ::testing::WithParamInterface<ChannelCase>
 {
 };
 
@@ -129,24 +140,20 @@ TEST_P (ChannelFilter, LetsOnlyTheChosenChannelThrough)
     setChannel (GetParam().selector);
 
     const auto result = send ({ juce::MidiMessage::controllerEvent (GetParam().messageChannel, 20, 127) });
-    EXPECT_EQ (result, GetParam().handled ? std::vector<std::string> { "resetSequence" } : std::vector<std::string> {});
+    EXPECT_EQ (result, GetParam().handled ? std::vector<std::string> { "resetSequence" }
+                                          : std::vector<std::string> {});
 }
 
-INSTANTIATE_TEST_SUITE_P (Midi,
-                          ChannelFilter,
-                          ::testing::Values (ChannelCase { "OmniChannel1", 1, 1, true },
-                                             ChannelCase { "OmniChannel16", 1, 16, true },
-                                             ChannelCase { "Sel5Channel4", 5, 4, true },
-                                             ChannelCase { "Sel5Channel5", 5, 5, false },
-                                             ChannelCase { "Sel5Channel1", 5, 1, false },
-                                             ChannelCase { "Sel17Channel16", 17, 16, true },
-                                             ChannelCase { "Sel17Channel1", 17, 1, false },
-                                             ChannelCase { "Sel2Channel1", 2, 1, true },
-                                             ChannelCase { "Sel0", 0, 1, false },
-                                             ChannelCase { "Sel18", 18, 16, false },
-                                             ChannelCase { "SelAsText", "5", 4, true },
-                                             ChannelCase { "SelMissing", juce::var(), 1, false }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Midi, ChannelFilter,
+    ::testing::Values (
+        ChannelCase { "OmniChannel1", 1, 1, true }, ChannelCase { "OmniChannel16", 1, 16, true },
+        ChannelCase { "Sel5Channel4", 5, 4, true }, ChannelCase { "Sel5Channel5", 5, 5, false },
+        ChannelCase { "Sel5Channel1", 5, 1, false }, ChannelCase { "Sel17Channel16", 17, 16, true },
+        ChannelCase { "Sel17Channel1", 17, 1, false }, ChannelCase { "Sel2Channel1", 2, 1, true },
+        ChannelCase { "Sel0", 0, 1, false }, ChannelCase { "Sel18", 18, 16, false },
+        ChannelCase { "SelAsText", "5", 4, true }, ChannelCase { "SelMissing", juce::var(), 1, false }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (MidiActions, AMissingChannelSelectorBlocksRandomDiceToo)
 {
@@ -166,8 +173,9 @@ struct ValueCase
     std::vector<std::string> expected;
 };
 
-class ValueConditions : public MidiActions
-                      , public ::testing::WithParamInterface<ValueCase>
+class ValueConditions
+    : public MidiActions
+    , public ::testing::WithParamInterface<ValueCase>
 {
 };
 
@@ -178,8 +186,7 @@ TEST_P (ValueConditions, DecideWhetherAndWithWhatAnActionFires)
     EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (3, 20, GetParam().value) }), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P (Midi,
-                          ValueConditions,
+INSTANTIATE_TEST_SUITE_P (Midi, ValueConditions,
                           ::testing::Values (ValueCase { "ResetSequence127", 2, 127, { "resetSequence" } },
                                              ValueCase { "ResetSequence126", 2, 126, {} },
                                              ValueCase { "Direction41", 1, 41, { "direction:0" } },
@@ -215,18 +222,19 @@ TEST_F (MidiActions, AClearedMappingTiesEveryActionToControllerZero)
     EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (1, 0, 127) }), allActionsAt127);
 
     EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (1, 0, 0) }),
-               (std::vector<std::string> { "direction:0", "typeOfFilter:0", "smoother:0", "filterRange:0", "resonance:0",
-                                           "quantization:0", "sequenceLength:0", "dryWet:0", "bypassAcross:0",
-                                           "infinityNumber:0", "tempo:0" }));
+               (std::vector<std::string> { "direction:0", "typeOfFilter:0", "smoother:0", "filterRange:0",
+                                           "resonance:0", "quantization:0", "sequenceLength:0", "dryWet:0",
+                                           "bypassAcross:0", "infinityNumber:0", "tempo:0" }));
 }
 
 TEST_F (MidiActions, MessagesOfOneBlockArriveInBufferOrder)
 {
     mapAllAway();
     map (8, 40);
-    EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (1, 40, 1), juce::MidiMessage::controllerEvent (1, 40, 2),
-                       juce::MidiMessage::controllerEvent (1, 40, 3) }),
-               (std::vector<std::string> { "sequenceLength:1", "sequenceLength:2", "sequenceLength:3" }));
+    EXPECT_EQ (
+        send ({ juce::MidiMessage::controllerEvent (1, 40, 1), juce::MidiMessage::controllerEvent (1, 40, 2),
+                juce::MidiMessage::controllerEvent (1, 40, 3) }),
+        (std::vector<std::string> { "sequenceLength:1", "sequenceLength:2", "sequenceLength:3" }));
 }
 
 TEST_F (MidiActions, WithoutAnEditorOnlyRandomDiceActs)
@@ -235,7 +243,8 @@ TEST_F (MidiActions, WithoutAnEditorOnlyRandomDiceActs)
         setStep (i, 0.5);
 
     processor.editorOpen = false;
-    EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (1, 0, 127) }), (std::vector<std::string> { "draw" }));
+    EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (1, 0, 127) }),
+               (std::vector<std::string> { "draw" }));
 
     int changed = 0;
     for (int i = 0; i < 64; ++i)
@@ -246,11 +255,12 @@ TEST_F (MidiActions, WithoutAnEditorOnlyRandomDiceActs)
 
 TEST_F (MidiActions, OtherMessagesNeverAct)
 {
-    const auto result = send ({ juce::MidiMessage::noteOn (1, 0, (juce::uint8) 127), juce::MidiMessage::noteOff (1, 0),
-                                juce::MidiMessage::programChange (1, 0), juce::MidiMessage::pitchWheel (1, 16383),
-                                juce::MidiMessage::aftertouchChange (1, 0, 127), juce::MidiMessage::channelPressureChange (1, 127),
-                                juce::MidiMessage::midiClock(), juce::MidiMessage::midiStart(),
-                                juce::MidiMessage::createSysExMessage ("\x01\x00\x7f", 3) });
+    const auto result =
+        send ({ juce::MidiMessage::noteOn (1, 0, (juce::uint8) 127), juce::MidiMessage::noteOff (1, 0),
+                juce::MidiMessage::programChange (1, 0), juce::MidiMessage::pitchWheel (1, 16383),
+                juce::MidiMessage::aftertouchChange (1, 0, 127),
+                juce::MidiMessage::channelPressureChange (1, 127), juce::MidiMessage::midiClock(),
+                juce::MidiMessage::midiStart(), juce::MidiMessage::createSysExMessage ("\x01\x00\x7f", 3) });
     EXPECT_TRUE (result.empty());
 }
 
@@ -259,7 +269,8 @@ TEST_F (MidiActions, MappingTextFromARestoredStateIsReadAsNumbers)
     mapAllAway();
     processor.parameters.state.setProperty (OZAudioStateView::ccStateKey (9), "21", nullptr);
     setChannel ("1");
-    EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (2, 21, 127) }), (std::vector<std::string> { "lockSwitch" }));
+    EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (2, 21, 127) }),
+               (std::vector<std::string> { "lockSwitch" }));
 }
 
 TEST (ThreeState, SplitsTheControllerRange)

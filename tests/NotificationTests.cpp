@@ -11,7 +11,8 @@ namespace
 struct RecordingListener : TorvaneAudioProcessor::Listener
 {
     explicit RecordingListener (std::vector<juce::String>* sharedLog = nullptr, juce::String tag = {})
-        : log (sharedLog), name (std::move (tag))
+        : log (sharedLog)
+        , name (std::move (tag))
     {
     }
 
@@ -36,11 +37,12 @@ TEST (Notifications, AreDeliveredOnTheMessageThreadInPostingOrder)
     RecordingListener listener;
     processor.addListener (&listener);
 
-    std::thread audioThread ([&processor]
-                             {
-                                 for (int step : { 3, 4, 5, 6 })
-                                     processor.stepPositionToUI (step);
-                             });
+    std::thread audioThread (
+        [&processor]
+        {
+            for (int step : { 3, 4, 5, 6 })
+                processor.stepPositionToUI (step);
+        });
     audioThread.join();
 
     ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return listener.steps.size() == 4; }));
@@ -87,7 +89,7 @@ TEST (Notifications, AreReadAgainstTheListenersAtDelivery)
     RecordingListener early, late;
     processor.addListener (&early);
 
-    processor.stepPositionToUI (1);  // posted while only `early` is registered
+    processor.stepPositionToUI (1); // posted while only `early` is registered
     processor.removeListener (&early);
     processor.addListener (&late);
 
@@ -125,11 +127,12 @@ TEST (Notifications, PostedJustBeforeDestructionDoNothing)
     {
         auto processor = std::make_unique<TorvaneAudioProcessor>();
 
-        std::thread audioThread ([p = processor.get()]
-                                 {
-                                     for (int step = 0; step < 64; ++step)
-                                         p->stepPositionToUI (step);
-                                 });
+        std::thread audioThread (
+            [p = processor.get()]
+            {
+                for (int step = 0; step < 64; ++step)
+                    p->stepPositionToUI (step);
+            });
         audioThread.join();
         processor.reset();
 

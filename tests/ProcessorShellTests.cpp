@@ -44,13 +44,13 @@ TEST (ProcessorShell, ParametersFollowTheTableInOrder)
         EXPECT_EQ (ranged->getName (100), row.name);
         EXPECT_TRUE (ranged->getLabel().isEmpty());
         EXPECT_EQ (dynamic_cast<juce::AudioParameterInt*> (ranged) != nullptr, row.isInt);
-        EXPECT_EQ (dynamic_cast<juce::AudioParameterFloat*> (ranged) != nullptr, ! row.isInt);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterFloat*> (ranged) != nullptr, !row.isInt);
         EXPECT_FLOAT_EQ (ranged->getNormalisableRange().start, row.minimum);
         EXPECT_FLOAT_EQ (ranged->getNormalisableRange().end, row.maximum);
         EXPECT_FLOAT_EQ (ranged->convertFrom0to1 (ranged->getDefaultValue()), row.defaultValue);
         EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (row.id)->load(), row.defaultValue);
 
-        if (! row.isInt)
+        if (!row.isInt)
         {
             EXPECT_FLOAT_EQ (ranged->getNormalisableRange().interval, 0.01f);
         }
@@ -157,18 +157,23 @@ TEST_P (BusLayout, FollowsTheRule)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    ProcessorShell,
-    BusLayout,
+    ProcessorShell, BusLayout,
     ::testing::Values (
         LayoutCase { "MonoToMono", juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
-        LayoutCase { "StereoToStereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
+        LayoutCase { "StereoToStereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(),
+                     true },
         LayoutCase { "MonoToStereo", juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false },
         LayoutCase { "StereoToMono", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
-        LayoutCase { "DisabledToStereo", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false },
-        LayoutCase { "DisabledToDisabled", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::disabled(), false },
-        LayoutCase { "QuadToQuad", juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic(), false },
-        LayoutCase { "SurroundToSurround", juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), false },
-        LayoutCase { "LcrToLcr", juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(), false }),
+        LayoutCase { "DisabledToStereo", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(),
+                     false },
+        LayoutCase { "DisabledToDisabled", juce::AudioChannelSet::disabled(),
+                     juce::AudioChannelSet::disabled(), false },
+        LayoutCase { "QuadToQuad", juce::AudioChannelSet::quadraphonic(),
+                     juce::AudioChannelSet::quadraphonic(), false },
+        LayoutCase { "SurroundToSurround", juce::AudioChannelSet::create5point1(),
+                     juce::AudioChannelSet::create5point1(), false },
+        LayoutCase { "LcrToLcr", juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(),
+                     false }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ProcessorShell, EditorIsCreatedForTheProcessor)

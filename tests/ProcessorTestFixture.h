@@ -9,7 +9,10 @@
     by its application factory. */
 struct StandaloneScope
 {
-    StandaloneScope() { juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }; }
+    StandaloneScope()
+    {
+        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    }
     ~StandaloneScope() { juce::JUCEApplicationBase::createInstance = nullptr; }
 };
 
@@ -30,10 +33,7 @@ protected:
         processor.parameters.state.setProperty (OZAudioStateView::dotsKey (step), dot, nullptr);
     }
 
-    void setLoop (int first, int end)
-    {
-        processor.setLoopRangeFields (first, end);
-    }
+    void setLoop (int first, int end) { processor.setLoopRangeFields (first, end); }
 
     TorvaneAudioProcessor processor;
 };

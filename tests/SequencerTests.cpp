@@ -46,8 +46,9 @@ struct SteppingCase
     std::vector<int> expected; // seeded from position 0, so nextStep starts at the loop start
 };
 
-class Stepping : public SequencerTest
-               , public ::testing::WithParamInterface<SteppingCase>
+class Stepping
+    : public SequencerTest
+    , public ::testing::WithParamInterface<SteppingCase>
 {
 };
 
@@ -67,14 +68,14 @@ std::vector<int> forwardOver32()
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Sequencer,
-    Stepping,
-    ::testing::Values (SteppingCase { "ForwardOver0To32", forward, 0, 32, forwardOver32() },
-                       SteppingCase { "PingPongOver0To4", pingPong, 0, 4, { 0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2 } },
-                       SteppingCase { "PingPongOverOneStep", pingPong, 5, 6, { 5, 5, 5, 5 } },
-                       SteppingCase { "BackwardOver0To4", backward, 0, 4, { 0, 3, 2, 1, 0, 3, 2 } },
-                       SteppingCase { "ForwardOver2To5", forward, 2, 5, { 2, 3, 4, 2, 3, 4 } },
-                       SteppingCase { "PingPongOver10To13", pingPong, 10, 13, { 10, 11, 12, 11, 10, 11, 12 } }),
+    Sequencer, Stepping,
+    ::testing::Values (
+        SteppingCase { "ForwardOver0To32", forward, 0, 32, forwardOver32() },
+        SteppingCase { "PingPongOver0To4", pingPong, 0, 4, { 0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2 } },
+        SteppingCase { "PingPongOverOneStep", pingPong, 5, 6, { 5, 5, 5, 5 } },
+        SteppingCase { "BackwardOver0To4", backward, 0, 4, { 0, 3, 2, 1, 0, 3, 2 } },
+        SteppingCase { "ForwardOver2To5", forward, 2, 5, { 2, 3, 4, 2, 3, 4 } },
+        SteppingCase { "PingPongOver10To13", pingPong, 10, 13, { 10, 11, 12, 11, 10, 11, 12 } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 struct ShrinkCase
@@ -85,8 +86,9 @@ struct ShrinkCase
     std::vector<int> expected;
 };
 
-class ShrunkRange : public SequencerTest
-                  , public ::testing::WithParamInterface<ShrinkCase>
+class ShrunkRange
+    : public SequencerTest
+    , public ::testing::WithParamInterface<ShrinkCase>
 {
 };
 
@@ -104,8 +106,7 @@ TEST_P (ShrunkRange, PlaysTheChosenStepOnceThenComesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Sequencer,
-    ShrunkRange,
+    Sequencer, ShrunkRange,
     ::testing::Values (ShrinkCase { "Forward", forward, true, { 20, 0, 1, 2 } },
                        ShrinkCase { "Backward", backward, false, { 20, 8, 7, 6 } },
                        ShrinkCase { "PingPongDescending", pingPong, false, { 20, 8, 7, 6 } },
@@ -185,8 +186,9 @@ struct InfinityCase
     std::vector<int> drawingArrivals; // 1-based arrivals at the loop start that draw
 };
 
-class Infinity : public SequencerTest
-               , public ::testing::WithParamInterface<InfinityCase>
+class Infinity
+    : public SequencerTest
+    , public ::testing::WithParamInterface<InfinityCase>
 {
 };
 
@@ -215,8 +217,7 @@ TEST_P (Infinity, DrawsEveryNthArrivalAtTheLoopStart)
     processor.removeListener (&log);
 }
 
-INSTANTIATE_TEST_SUITE_P (Sequencer,
-                          Infinity,
+INSTANTIATE_TEST_SUITE_P (Sequencer, Infinity,
                           ::testing::Values (InfinityCase { 1, { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
                                              InfinityCase { 4, { 1, 5, 9 } }));
 

@@ -20,10 +20,10 @@ TEST_P (ClockInterval, IsATenthOfABeatInWholeMilliseconds)
     EXPECT_EQ (OZStandaloneClock::intervalForTempo (GetParam().bpm), GetParam().intervalMs);
 }
 
-INSTANTIATE_TEST_SUITE_P (StandaloneClock,
-                          ClockInterval,
-                          ::testing::Values (TempoCase { 10, 600 }, TempoCase { 90, 66 }, TempoCase { 120, 50 },
-                                             TempoCase { 140, 42 }, TempoCase { 600, 10 }));
+INSTANTIATE_TEST_SUITE_P (StandaloneClock, ClockInterval,
+                          ::testing::Values (TempoCase { 10, 600 }, TempoCase { 90, 66 },
+                                             TempoCase { 120, 50 }, TempoCase { 140, 42 },
+                                             TempoCase { 600, 10 }));
 
 struct TickCounter : OZStandaloneClock::Listener
 {

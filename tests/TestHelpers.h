@@ -17,7 +17,7 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
+    while (!condition() && juce::Time::getMillisecondCounter() < end)
         pumpMessages (5);
 
     return condition();

@@ -10,8 +10,9 @@ namespace
 {
 constexpr Steinberg::uint32 fourCharCode (const char (&code)[5])
 {
-    return ((Steinberg::uint32) (unsigned char) code[0] << 24) | ((Steinberg::uint32) (unsigned char) code[1] << 16)
-           | ((Steinberg::uint32) (unsigned char) code[2] << 8) | (Steinberg::uint32) (unsigned char) code[3];
+    return ((Steinberg::uint32) (unsigned char) code[0] << 24) |
+           ((Steinberg::uint32) (unsigned char) code[1] << 16) |
+           ((Steinberg::uint32) (unsigned char) code[2] << 8) | (Steinberg::uint32) (unsigned char) code[3];
 }
 
 /** Opens the module's shared object and releases it again. */
@@ -74,7 +75,8 @@ TEST (VST3Factory, DescribesTheMakerAndTwoClassesWithTheirIds)
         const char* category;
         Steinberg::uint32 secondWord;
     };
-    const ExpectedClass expected[] = { { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
+    const ExpectedClass expected[] = { { "Audio Module Class", 0x9182FAEB },
+                                       { "Component Controller Class", 0x1234ABCD } };
 
     ASSERT_EQ (factory->countClasses(), 2);
 
@@ -88,7 +90,8 @@ TEST (VST3Factory, DescribesTheMakerAndTwoClassesWithTheirIds)
         EXPECT_STREQ (classInfo.name, "Torvane");
         EXPECT_EQ (classInfo.cardinality, Steinberg::PClassInfo::kManyInstances);
 
-        const Steinberg::TUID id = INLINE_UID (0xABCDEF01, expected[i].secondWord, fourCharCode ("Orlz"), fourCharCode ("Trvn"));
+        const Steinberg::TUID id =
+            INLINE_UID (0xABCDEF01, expected[i].secondWord, fourCharCode ("Orlz"), fourCharCode ("Trvn"));
         EXPECT_EQ (std::memcmp (classInfo.cid, id, sizeof (Steinberg::TUID)), 0);
     }
 
