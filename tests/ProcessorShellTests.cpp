@@ -136,10 +136,42 @@ TEST (ProcessorShell, IdentityAndPrograms)
     EXPECT_EQ (processor.getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
 }
 
+// Channel sets are named rather than stored: gtest keeps its parameters past JUCE's leak check.
+enum class Set
+{
+    disabled,
+    mono,
+    stereo,
+    quad,
+    surround,
+    lcr
+};
+
+juce::AudioChannelSet channelSet (Set set)
+{
+    switch (set)
+    {
+        case Set::mono:
+            return juce::AudioChannelSet::mono();
+        case Set::stereo:
+            return juce::AudioChannelSet::stereo();
+        case Set::quad:
+            return juce::AudioChannelSet::quadraphonic();
+        case Set::surround:
+            return juce::AudioChannelSet::create5point1();
+        case Set::lcr:
+            return juce::AudioChannelSet::createLCR();
+        case Set::disabled:
+            break;
+    }
+
+    return juce::AudioChannelSet::disabled();
+}
+
 struct LayoutCase
 {
     const char* name;
-    juce::AudioChannelSet input, output;
+    Set input, output;
     bool accepted;
 };
 
@@ -151,29 +183,22 @@ TEST_P (BusLayout, FollowsTheRule)
 {
     TorvaneAudioProcessor processor;
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (GetParam().input);
-    layout.outputBuses.add (GetParam().output);
+    layout.inputBuses.add (channelSet (GetParam().input));
+    layout.outputBuses.add (channelSet (GetParam().output));
     EXPECT_EQ (processor.checkBusesLayoutSupported (layout), GetParam().accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P (
     ProcessorShell, BusLayout,
-    ::testing::Values (
-        LayoutCase { "MonoToMono", juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
-        LayoutCase { "StereoToStereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(),
-                     true },
-        LayoutCase { "MonoToStereo", juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false },
-        LayoutCase { "StereoToMono", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
-        LayoutCase { "DisabledToStereo", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(),
-                     false },
-        LayoutCase { "DisabledToDisabled", juce::AudioChannelSet::disabled(),
-                     juce::AudioChannelSet::disabled(), false },
-        LayoutCase { "QuadToQuad", juce::AudioChannelSet::quadraphonic(),
-                     juce::AudioChannelSet::quadraphonic(), false },
-        LayoutCase { "SurroundToSurround", juce::AudioChannelSet::create5point1(),
-                     juce::AudioChannelSet::create5point1(), false },
-        LayoutCase { "LcrToLcr", juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(),
-                     false }),
+    ::testing::Values (LayoutCase { "MonoToMono", Set::mono, Set::mono, true },
+                       LayoutCase { "StereoToStereo", Set::stereo, Set::stereo, true },
+                       LayoutCase { "MonoToStereo", Set::mono, Set::stereo, false },
+                       LayoutCase { "StereoToMono", Set::stereo, Set::mono, false },
+                       LayoutCase { "DisabledToStereo", Set::disabled, Set::stereo, false },
+                       LayoutCase { "DisabledToDisabled", Set::disabled, Set::disabled, false },
+                       LayoutCase { "QuadToQuad", Set::quad, Set::quad, false },
+                       LayoutCase { "SurroundToSurround", Set::surround, Set::surround, false },
+                       LayoutCase { "LcrToLcr", Set::lcr, Set::lcr, false }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (ProcessorShell, EditorIsCreatedForTheProcessor)
