@@ -147,10 +147,29 @@ OZIcons::~OZIcons()
     logo.reset();
 }
 
+namespace
+{
+/*  Built by the first editor that needs an image and shared by every editor of every instance in
+    the module. Released when JUCE shuts down (after the last editor is gone) rather than by the
+    runtime's exit handlers, where JUCE's own leak counters, statics made after this one, would
+    already be gone and report the drawables as leaks.
+*/
+class SharedIcons : private juce::DeletedAtShutdown
+{
+public:
+    SharedIcons() = default;
+    ~SharedIcons() override { clearSingletonInstance(); }
+
+    const OZIcons icons;
+
+    JUCE_DECLARE_SINGLETON (SharedIcons, false)
+    JUCE_DECLARE_NON_COPYABLE (SharedIcons)
+};
+
+JUCE_IMPLEMENT_SINGLETON (SharedIcons)
+} // namespace
+
 const OZIcons& getIcons()
 {
-    // Built by the first editor that needs an image and shared by every editor of every instance
-    // in the module; destroyed with the other statics at exit, after the editors are gone.
-    static const OZIcons icons;
-    return icons;
+    return SharedIcons::getInstance()->icons;
 }
