@@ -7,7 +7,7 @@ packages=(
     juce-modules-source
     libgtest-dev libbenchmark-dev
     fonts-inter
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick xdotool
     clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Runs the real standalone program on the current X display, the way a user would: with a fresh
+# home folder and no sound card it must open its window with the input-mute bar, quit through the
+# window's close button, write its settings, and on the next start come back where it was left
+# with the processor state it saved.
+#
+#   standalone_end_to_end.sh <Torvane program> <StandaloneStateTool>
+#
+# Needs a display (CTest runs under xvfb-run) and xdotool, xwininfo and ImageMagick's import.
+# Exits 77 (skipped) when those are missing.
+set -euo pipefail
+
+app=$1
+state_tool=$2
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2; exit 1; }
+
+[ -n "${DISPLAY:-}" ] || skip "no display"
+for tool in xdotool xwininfo import convert; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+pid=""
+
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A throw-away home: the program must find no settings and must not touch the real ones.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$HOME"
+settings="$HOME/.config/Torvane/Torvane.settings"
+
+# Screen size, for telling a centred window from a placed one.
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+
+# The program's one window: the visible window of our process titled "Torvane".
+window=""
+start_program() {
+    "$app" >"$work/app.log" 2>&1 &
+    pid=$!
+    window=""
+
+    for _ in $(seq 1 200); do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended during start-up"
+        window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Torvane$' 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+
+    [ -n "$window" ] || fail "no window titled Torvane appeared within 20 s"
+    sleep 1 # let it paint
+}
+
+# Sets X, Y, WIDTH and HEIGHT of the window.
+read_geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# The title bar is the program's own (no window manager draws one), 26 px high inside a 1 px
+# border, with the close button at its right end: click it as a user would.
+click_close_button() {
+    read_geometry
+    xdotool mousemove --sync $((X + WIDTH - 16)) $((Y + 14)) click 1
+}
+
+# The bar's button is the right-most 100 px of the bar, 5 px in from its edges.
+click_unmute_button() {
+    read_geometry
+    xdotool mousemove --sync $((X + WIDTH - 1 - 5 - 50)) $((Y + 1 + 26 + 15)) click 1
+}
+
+wait_for_exit() {
+    for _ in $(seq 1 150); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local status=0
+            wait "$pid" || status=$?
+            pid=""
+            [ "$status" -eq 0 ] || fail "the program ended with status $status"
+            return
+        fi
+        sleep 0.1
+    done
+    fail "the program did not quit within 15 s of the close click"
+}
+
+setting() {
+    sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"
+}
+
+has_setting() {
+    grep -q "<VALUE name=\"$1\"" "$settings"
+}
+
+set_setting() {
+    sed -i "s|<VALUE name=\"$1\" val=\"[^\"]*\"|<VALUE name=\"$1\" val=\"$2\"|" "$settings"
+}
+
+expect_equal() { # what, actual, expected
+    [ "$2" = "$3" ] || fail "$1 is '$2', expected '$3'"
+}
+
+expect_near() { # what, actual, expected
+    local d=$(($2 - $3))
+    [ "${d#-}" -le 1 ] || fail "$1 is $2, expected $3"
+}
+
+# The bar lies under the 26 px title bar: its background colour with text in the accent colour.
+check_mute_bar() {
+    read_geometry
+    import -window "$window" "$work/window.png"
+    local bar="$work/bar.png"
+    convert "$work/window.png" -crop "$((WIDTH - 2 - 110))x20+6+$((1 + 26 + 5))" +repage "$bar"
+    local background accent
+    background=$(convert "$bar" -fill black +opaque "#22272b" -fill white -opaque "#22272b" -format "%[fx:int(mean*w*h)]" info:)
+    accent=$(convert "$bar" -fuzz 8% -fill black +opaque "#ffbe00" -fill white -opaque "#ffbe00" -format "%[fx:int(mean*w*h)]" info:)
+    [ "$background" -gt 1000 ] || fail "the mute bar's background is missing ($background pixels)"
+    [ "$accent" -gt 50 ] || fail "the mute bar's text in the accent colour is missing ($accent pixels)"
+}
+
+echo "== First start: no settings, no sound card"
+start_program
+expect_equal "window title" "$(xdotool getwindowname "$window")" "Torvane"
+read_geometry
+first_height=$HEIGHT
+expect_near "left edge of a centred window" "$X" $(((screen_w - WIDTH) / 2))
+expect_near "top edge of a centred window" "$Y" $(((screen_h - HEIGHT) / 2))
+check_mute_bar
+first_x=$X first_y=$Y
+click_close_button
+wait_for_exit
+
+[ -f "$settings" ] || fail "no settings file at $settings"
+for key in filterState windowX windowY shouldMuteInput audioSetup; do
+    has_setting "$key" || fail "the settings hold no $key"
+done
+expect_equal "stored windowX" "$(setting windowX)" "$first_x"
+expect_equal "stored windowY" "$(setting windowY)" "$first_y"
+expect_equal "stored shouldMuteInput" "$(setting shouldMuteInput)" "1"
+expect_equal "stored audioSetup without a chosen device" "$(setting audioSetup)" ""
+"$state_tool" decode "$(setting filterState)" dryWet >/dev/null || fail "the stored filterState is no state"
+
+echo "== Second start: a stored position and a stored processor state"
+set_setting windowX 123
+set_setting windowY 87
+set_setting filterState "$("$state_tool" encode dryWet=0.25 resonance=0.8 typeOfFilter=0)"
+
+start_program
+read_geometry
+expect_equal "left edge" "$X" 123
+expect_equal "top edge" "$Y" 87
+expect_equal "window height while muted" "$HEIGHT" "$first_height"
+check_mute_bar
+
+# UNMUTE INPUT: the bar goes and the window shrinks by its 30 px.
+click_unmute_button
+for _ in $(seq 1 50); do
+    read_geometry
+    [ "$HEIGHT" -eq $((first_height - 30)) ] && break
+    sleep 0.1
+done
+expect_equal "window height after UNMUTE INPUT" "$HEIGHT" $((first_height - 30))
+
+click_close_button
+wait_for_exit
+
+expect_equal "stored windowX" "$(setting windowX)" 123
+expect_equal "stored windowY" "$(setting windowY)" 87
+expect_equal "stored shouldMuteInput" "$(setting shouldMuteInput)" "0"
+# What the program saved at quit is the state it restored at start.
+expect_equal "restored processor state" \
+    "$("$state_tool" decode "$(setting filterState)" dryWet resonance typeOfFilter | tr '\n' ' ')" \
+    "dryWet=0.25 resonance=0.80 typeOfFilter=0.00 "
+
+echo "== Third start: unmuted, so no bar"
+start_program
+read_geometry
+expect_equal "window height without the bar" "$HEIGHT" $((first_height - 30))
+click_close_button
+wait_for_exit
+
+echo "PASSED"
