@@ -117,8 +117,18 @@ bool renderIcons (const juce::File& folder)
         juce::Graphics g (image);
         g.fillAll (OZPalette::panelBackground);
 
+        // Drawn by its viewBox, outlined faintly, so placements inside the frame show.
         if (auto& d = entries[i].drawable)
-            d->drawWithin (g, { 8.0f, 8.0f, 240.0f, 240.0f }, juce::RectanglePlacement::centred, 1.0f);
+        {
+            const auto box = viewBoxOf (*d);
+            const auto frame = juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                                   .appliedTo (box, { 8.0f, 8.0f, 240.0f, 240.0f });
+            g.setColour (OZPalette::track);
+            g.drawRect (frame, 1.0f);
+            d->draw (g, 1.0f,
+                     juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                         .getTransformToFit (box, { 8.0f, 8.0f, 240.0f, 240.0f }));
+        }
 
         ok &= save (image, folder.getChildFile (juce::String::formatted ("icon_%02d_", (int) i) +
                                                 entries[i].name + ".png"));
