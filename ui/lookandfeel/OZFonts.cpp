@@ -27,7 +27,7 @@ public:
     ~SharedTypefaces() override { clearSingletonInstance(); }
 
     // Index 0 extra bold, index 1 semi bold; destroyed semi-bold first.
-    const std::array<juce::Font, 2> fonts{
+    const std::array<juce::Font, 2> fonts {
         makeFont (TorvaneBinaryData::InterExtraBold_otf, TorvaneBinaryData::InterExtraBold_otfSize),
         makeFont (TorvaneBinaryData::InterSemiBold_otf, TorvaneBinaryData::InterSemiBold_otfSize)
     };
