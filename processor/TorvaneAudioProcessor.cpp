@@ -540,7 +540,14 @@ void TorvaneAudioProcessor::handleIncomingMidi (const juce::MidiBuffer& midi)
 {
     for (const auto metadata : midi)
     {
-        const auto message = metadata.getMessage();
+        if (metadata.numBytes <= 0)
+            continue;
+
+        // The channel filter works on the status byte: making a juce::MidiMessage of a long
+        // system-exclusive event would allocate on the audio thread, and only controller
+        // messages can ever act.
+        const auto status = metadata.data[0];
+        const auto channel = (status & 0xf0) == 0xf0 ? 0 : (status & 0x0f) + 1;
         const auto selector = audioStateView.getChannelSelector();
 
         // Channel messages report 1..16 and system messages 0, so only selector 1 lets those pass.

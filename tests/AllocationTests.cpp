@@ -438,10 +438,8 @@ INSTANTIATE_TEST_SUITE_P (Torvane, SteadyStateAllocations, ::testing::ValuesIn (
                           { return std::string (row.param.name); });
 
 /*  A system-exclusive message longer than eight bytes does not fit inside a juce::MidiMessage,
-    so turning the event into one allocates; reading the event's bytes in place does not.
-    Disabled until handleIncomingMidi stops building a MidiMessage for every event: today it
-    allocates once per such event. */
-TEST (SteadyStateAllocationsWithSysex, DISABLED_LongSystemExclusiveAllocatesNothing)
+    so turning the event into one allocates; reading the event's bytes in place does not. */
+TEST (SteadyStateAllocationsWithSysex, LongSystemExclusiveAllocatesNothing)
 {
     expectNoAllocationsInSteadyState (
         { "longSystemExclusive", 2, 512, 512, Transport::playingWithinOneStep, Midi::longSystemExclusive });
