@@ -551,8 +551,8 @@ void TorvaneAudioProcessor::handleIncomingMidi (const juce::MidiBuffer& midi)
         const auto selector = audioStateView.getChannelSelector();
 
         // Channel messages report 1..16 and system messages 0, so only selector 1 lets those pass.
-        if (selector == 1 || message.getChannel() == selector - 1)
-            CCMessagesToUI (message);
+        if ((selector == 1 || channel == selector - 1) && (status & 0xf0) == 0xb0)
+            CCMessagesToUI (metadata.getMessage());
     }
 }
 
