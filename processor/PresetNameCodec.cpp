@@ -35,7 +35,8 @@ int readEscape (const juce::String& text, int i, juce::juce_wchar& result)
 
     int end = i + 2;
 
-    while (end < text.length() && end - (i + 2) < 6 && juce::CharacterFunctions::getHexDigitValue (text[end]) >= 0)
+    while (end < text.length() && end - (i + 2) < 6 &&
+           juce::CharacterFunctions::getHexDigitValue (text[end]) >= 0)
         ++end;
 
     const auto digits = end - (i + 2);
@@ -43,7 +44,14 @@ int readEscape (const juce::String& text, int i, juce::juce_wchar& result)
     if (digits < 4 || text[end] != '_')
         return 0;
 
-    result = (juce::juce_wchar) text.substring (i + 2, end).getHexValue32();
+    // A tree type read from a damaged block may hold what no encoding made: a code point that
+    // is no character stays as it is written.
+    const auto code = text.substring (i + 2, end).getHexValue32();
+
+    if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return 0;
+
+    result = (juce::juce_wchar) code;
     return end + 1 - i;
 }
 } // namespace
@@ -57,8 +65,8 @@ juce::String PresetNameCodec::encode (const juce::String& name)
     {
         const auto c = name[i];
         const auto startsEscape = c == '_' && name[i + 1] == 'x';
-        const auto mustEscape = ! mayStandInName (c) || startsEscape
-                                || (i == 0 && (! mayStartName (c) || isParamSpelling));
+        const auto mustEscape =
+            !mayStandInName (c) || startsEscape || (i == 0 && (!mayStartName (c) || isParamSpelling));
 
         result += mustEscape ? escape (c) : juce::String::charToString (c);
     }
@@ -91,11 +99,11 @@ juce::String PresetNameCodec::decode (const juce::String& type)
 
 bool PresetNameCodec::isSafeTreeType (const juce::String& type)
 {
-    if (type.isEmpty() || type.equalsIgnoreCase ("PARAM") || ! mayStartName (type[0]))
+    if (type.isEmpty() || type.equalsIgnoreCase ("PARAM") || !mayStartName (type[0]))
         return false;
 
-    for (auto p = type.getCharPointer(); ! p.isEmpty(); ++p)
-        if (! mayStandInName (*p))
+    for (auto p = type.getCharPointer(); !p.isEmpty(); ++p)
+        if (!mayStandInName (*p))
             return false;
 
     return true;

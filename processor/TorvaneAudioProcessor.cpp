@@ -181,6 +181,69 @@ void TorvaneAudioProcessor::postToListeners (Callback&& callback)
 //==============================================================================
 // State tree and state block
 
+namespace
+{
+const juce::Identifier stateTreeType { "PARAMETERS" };
+const juce::Identifier parameterChildType { "PARAM" };
+const juce::Identifier parameterValueKey { "value" };
+
+/** A parameter value that JUCE cannot turn into a finite number ("nan", or text its reader
+    overflows on) would reach the audio thread as a NaN parameter. Without the value, the
+    parameter state gives the parameter its default. */
+void dropUnreadableParameterValues (juce::ValueTree& tree)
+{
+    for (auto child : tree)
+        if (child.hasType (parameterChildType) && child.hasProperty (parameterValueKey) &&
+            !OZAudioStateView::isFiniteNumber (child.getProperty (parameterValueKey)))
+            child.removeProperty (parameterValueKey, nullptr);
+}
+
+/** The XML of a state block, read as AudioProcessor::getXmlFromBinary reads it (magic number,
+    length, then the text up to the length or the end of the block), except that text which is
+    not valid UTF-8 is refused: JUCE's string and XML readers run past the end of the data when
+    its last character is cut short. Such text never comes from getStateInformation. */
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicNumber = 0x21324356;
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicNumber)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (length <= 0)
+        return {};
+
+    // JUCE's string ends at a zero byte anyway; only what comes before it is checked and read.
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto numBytes = (int) strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, length));
+
+    if (numBytes == 0 || !juce::CharPointer_UTF8::isValidString (text, numBytes))
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (text, numBytes));
+}
+
+/** Calls on the message thread once the hi-res millisecond counter has reached the due time.
+    JUCE's timer thread counts a new timer's delay from its own last wake-up, which may lie
+    before the timer was started, so one delay can end a little early: whatever is left is
+    waited again. */
+void callOnMessageThreadAt (double dueMs, std::function<void()> call)
+{
+    const auto left = dueMs - juce::Time::getMillisecondCounterHiRes();
+
+    if (left <= 0.0)
+    {
+        call();
+        return;
+    }
+
+    juce::Timer::callAfterDelay (juce::jmax (1, (int) std::ceil (left)),
+                                 [dueMs, call = std::move (call)]() mutable
+                                 { callOnMessageThreadAt (dueMs, std::move (call)); });
+}
+} // namespace
+
 void TorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     std::unique_ptr<juce::XmlElement> xml;
@@ -196,26 +259,43 @@ void TorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateXml (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    // Compared with a constant rather than the live tree's type: the tree may be being replaced
+    // on another thread right now.
+    if (xml == nullptr || !xml->hasTagName (stateTreeType.toString()))
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
 
+    // A root spelt in another letter case is accepted, but the tree keeps its one type, which
+    // everything else compares case-sensitively.
+    if (restored.getType() != stateTreeType)
+    {
+        juce::ValueTree renamed (stateTreeType);
+        renamed.copyPropertiesAndChildrenFrom (restored, nullptr);
+        restored = renamed;
+    }
+
+    dropUnreadableParameterValues (restored);
+    const auto first = OZAudioStateView::readInt (restored.getProperty (loopRangeMinKey));
+    const auto end = OZAudioStateView::readInt (restored.getProperty (loopRangeMaxKey));
+
     {
         const juce::ScopedLock lock (stateLock);
         parameters.replaceState (restored);
-        loopStart = (int) restored.getProperty (loopRangeMinKey);
-        loopEnd = (int) restored.getProperty (loopRangeMaxKey);
+        loopStart = first;
+        loopEnd = end;
     }
 
-    juce::Timer::callAfterDelay (100,
-                                 [self = juce::WeakReference<TorvaneAudioProcessor> (this)]
-                                 {
-                                     if (auto* processor = self.get())
-                                         processor->postToListeners ([] (Listener& l) { l.stateRestored(); });
-                                 });
+    // The listeners hear of the restore no sooner than 100 ms from now; the closure holds a weak
+    // reference, so it does nothing once the processor is gone.
+    callOnMessageThreadAt (juce::Time::getMillisecondCounterHiRes() + 100.0,
+                           [self = juce::WeakReference<TorvaneAudioProcessor> (this)]
+                           {
+                               if (auto* processor = self.get())
+                                   processor->postToListeners ([] (Listener& l) { l.stateRestored(); });
+                           });
 }
 
 void TorvaneAudioProcessor::addPresetTree (const juce::String& name)

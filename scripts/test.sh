@@ -17,3 +17,43 @@ echo "== Debug build and tests"
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/debug
 run_ctest build/debug
+
+# ---------------------------------------------------------------------------------------------
+# Sanitizer builds, with clang. Each builds only the unit tests (and the fuzzer); everything in
+# them, JUCE included, is instrumented (cmake/Sanitizers.cmake).
+# ---------------------------------------------------------------------------------------------
+
+run_headless() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+}
+
+sanitizer_build() { # <folder> <address|thread> [extra cmake options...]
+    CC=clang CXX=clang++ cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DTORVANE_SANITIZER="$2" -DTORVANE_BUILD_BENCH=OFF "${@:3}"
+}
+
+echo "== AddressSanitizer and UBSan: unit tests"
+sanitizer_build build/asan address -DTORVANE_BUILD_FUZZ=ON
+cmake --build build/asan --target TorvaneTests TorvaneStateFuzzer -- -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_headless build/asan/tests/TorvaneTests
+
+echo "== State fuzzer: seeds from real states, then a bounded run (fails on any crash)"
+fuzz_dir=build/asan/state-fuzz
+rm -rf "$fuzz_dir" && mkdir -p "$fuzz_dir/corpus"
+(
+    cd "$fuzz_dir"
+    TORVANE_WRITE_SEEDS=seeds ../tests/fuzz/TorvaneStateFuzzer
+    # Leak checks per input are off: every restore leaves a 100 ms notification timer pending,
+    # which libFuzzer would take for a leak and scan for on every run. Leaks are still reported
+    # by the unit tests above.
+    ../tests/fuzz/TorvaneStateFuzzer -max_total_time=90 -detect_leaks=0 -print_final_stats=1 corpus seeds
+)
+
+echo "== ThreadSanitizer: unit tests"
+sanitizer_build build/tsan thread
+cmake --build build/tsan --target TorvaneTests -- -j "$jobs"
+# Without address-space randomisation: ThreadSanitizer's fixed memory layout clashes with the
+# large mmap randomisation of recent kernels.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    run_headless setarch "$(uname -m)" -R build/tsan/tests/TorvaneTests

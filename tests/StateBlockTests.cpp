@@ -1,0 +1,354 @@
+#include "StateTestData.h"
+#include "TestHelpers.h"
+#include "processor/PresetNameCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+using namespace state_test_data;
+
+/** Counts restore notifications, with when and on which thread they came. */
+struct RestoreListener : TorvaneAudioProcessor::Listener
+{
+    void stateRestored() override
+    {
+        ++count;
+        arrivedAt = juce::Time::getMillisecondCounterHiRes();
+        onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+
+    int count = 0;
+    double arrivedAt = 0.0;
+    bool onMessageThread = true;
+};
+
+/** A processor with a listener attached, as the editor would have it. */
+class StateBlock : public ::testing::Test
+{
+protected:
+    StateBlock() { processor.addListener (&listener); }
+    ~StateBlock() override { processor.removeListener (&listener); }
+
+    juce::String treeXml() { return processor.parameters.copyState().toXmlString(); }
+
+    TorvaneAudioProcessor processor;
+    RestoreListener listener;
+};
+
+juce::MemoryBlock makeBlock (const juce::String& xml, juce::uint32 magic = 0x21324356,
+                             std::optional<juce::uint32> length = {})
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt ((int) magic);
+    out.writeInt ((int) length.value_or ((juce::uint32) xml.getNumBytesAsUTF8()));
+    out << xml;
+    out.writeByte (0);
+    return block;
+}
+
+void restore (TorvaneAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::uint32 readLittleEndian (const juce::MemoryBlock& block, size_t offset)
+{
+    return juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + offset);
+}
+
+TEST_F (StateBlock, HasTheHeaderTheSingleLineXmlAndTheTrailingZero)
+{
+    const auto block = saveState (processor);
+    ASSERT_GT (block.getSize(), 9u);
+
+    EXPECT_EQ (readLittleEndian (block, 0), 0x21324356u);
+    EXPECT_EQ (readLittleEndian (block, 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (static_cast<const char*> (block.getData())[block.getSize() - 1], 0);
+
+    const auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    EXPECT_TRUE (text.startsWith (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS )")) << text;
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+}
+
+TEST_F (StateBlock, RoundTripRestoresEveryKeyAndChild)
+{
+    TorvaneAudioProcessor source;
+    setEveryKey (source);
+    addPresets (source, { "Init", "Dark sweep", "PARAM" });
+    const auto block = saveState (source);
+
+    restore (processor, block);
+
+    const auto expected = source.parameters.copyState();
+    const auto restored = processor.parameters.copyState();
+    EXPECT_TRUE (restored.isEquivalentTo (expected)) << restored.toXmlString() << "\n"
+                                                     << expected.toXmlString();
+    EXPECT_EQ (restored.getNumChildren(), 12 + 3);
+    EXPECT_EQ (saveState (processor), block) << "saving the restored state gives the same block";
+
+    // Properties come back as text: each reader converts them to its own type.
+    const auto& state = processor.parameters.state;
+    EXPECT_DOUBLE_EQ ((double) state["fader4"], 0.6);
+    EXPECT_TRUE ((bool) state["lock3"]);
+    EXPECT_TRUE ((bool) state["dots5"]);
+    EXPECT_EQ ((int) state["CCstates33"], (33 * 5) % 128);
+    EXPECT_EQ ((int) state["comboChannelChangeSelector"], 5);
+    EXPECT_EQ (state["fastPresetNameAssigned7"].toString(), "Slot <7> & co");
+    EXPECT_EQ (PresetNameCodec::decode (state.getChild (14).getType().toString()), "PARAM");
+
+    EXPECT_EQ (processor.loopStart.load(), 5);
+    EXPECT_EQ (processor.loopEnd.load(), 21);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dryWet")->load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("direction")->load(), 2.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("quantize")->load(), 3.0f);
+}
+
+TEST_F (StateBlock, AFreshStateRestoresToTheSameTree)
+{
+    TorvaneAudioProcessor source;
+    const auto block = saveState (source);
+    setEveryKey (processor);
+
+    restore (processor, block);
+
+    EXPECT_TRUE (processor.parameters.copyState().isEquivalentTo (source.parameters.copyState()));
+    EXPECT_EQ (saveState (processor), block);
+}
+
+TEST_F (StateBlock, SavingWritesParameterValuesSetJustBefore)
+{
+    // A host may set a parameter and save at once, before the parameter state's timer has
+    // written the value into the tree.
+    setParameter (processor, "resonance", 0.25f);
+    const auto block = saveState (processor);
+
+    TorvaneAudioProcessor other;
+    restore (other, block);
+    EXPECT_FLOAT_EQ (other.parameters.getRawParameterValue ("resonance")->load(), 0.25f);
+}
+
+struct RestoreThread
+{
+    const char* name;
+    bool fromAnotherThread;
+};
+
+void PrintTo (const RestoreThread& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class RestoreNotification
+    : public StateBlock
+    , public ::testing::WithParamInterface<RestoreThread>
+{
+};
+
+TEST_P (RestoreNotification, ArrivesOnceAtLeast100msLaterOnTheMessageThread)
+{
+    TorvaneAudioProcessor source;
+    source.setLoopRange (3, 7);
+    const auto block = saveState (source);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    if (GetParam().fromAnotherThread)
+        std::thread ([&] { restore (processor, block); }).join();
+    else
+        restore (processor, block);
+
+    // The loop fields follow at once, before anyone is told.
+    EXPECT_EQ (processor.loopStart.load(), 3);
+    EXPECT_EQ (processor.loopEnd.load(), 7);
+    EXPECT_EQ (listener.count, 0);
+
+    ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return listener.count > 0; }));
+    testing_helpers::pumpMessages (150);
+
+    EXPECT_EQ (listener.count, 1);
+    EXPECT_GE (listener.arrivedAt - start, 100.0);
+    EXPECT_TRUE (listener.onMessageThread);
+}
+
+INSTANTIATE_TEST_SUITE_P (State, RestoreNotification,
+                          ::testing::Values (RestoreThread { "MessageThread", false },
+                                             RestoreThread { "HostThread", true }),
+                          [] (const auto& row) { return std::string (row.param.name); });
+
+struct RejectedBlock
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> make;
+};
+
+void PrintTo (const RejectedBlock& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class RejectedBlocks
+    : public StateBlock
+    , public ::testing::WithParamInterface<RejectedBlock>
+{
+};
+
+const juce::String validXml =
+    R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS LoopRangeMin="1" LoopRangeMax="2"/>)";
+
+TEST_P (RejectedBlocks, ChangeNothingAndNotifyNobody)
+{
+    setEveryKey (processor);
+    processor.setLoopRangeFields (5, 21);
+    addPresets (processor, { "Kept" });
+    const auto before = treeXml();
+    const auto block = GetParam().make();
+
+    restore (processor, block);
+    testing_helpers::pumpMessages (200);
+
+    EXPECT_EQ (treeXml(), before);
+    EXPECT_EQ (processor.loopStart.load(), 5);
+    EXPECT_EQ (processor.loopEnd.load(), 21);
+    EXPECT_EQ (listener.count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, RejectedBlocks,
+    ::testing::Values (
+        RejectedBlock { "Empty", [] { return juce::MemoryBlock(); } },
+        RejectedBlock { "EightBytes",
+                        []
+                        {
+                            auto b = makeBlock (validXml);
+                            b.setSize (8);
+                            return b;
+                        } },
+        RejectedBlock { "WrongMagic", [] { return makeBlock (validXml, 0x21324357); } },
+        RejectedBlock { "ZeroLength", [] { return makeBlock (validXml, 0x21324356, 0u); } },
+        RejectedBlock { "LengthWithTopBitSet", [] { return makeBlock (validXml, 0x21324356, 0x80000010u); } },
+        RejectedBlock { "XmlThatDoesNotParse", [] { return makeBlock ("<PARAMETERS LoopRangeMin=\"1/>"); } },
+        RejectedBlock { "InvalidUtf8",
+                        []
+                        {
+                            // A character cut short at the very end of the block.
+                            auto b = makeBlock ("<PARAMETERS LoopRangeMin=\"1\" a=\"x", 0x21324356, 1000u);
+                            b.setSize (b.getSize() - 1);
+                            b.append ("\xf0\x90", 2);
+                            return b;
+                        } },
+        RejectedBlock { "NotXmlAtAll", [] { return makeBlock ("LoopRangeMin=1"); } },
+        RejectedBlock { "AnotherRootTag", [] { return makeBlock (R"(<PARAMS LoopRangeMin="1"/>)"); } },
+        RejectedBlock { "TheRootTagAsAChild",
+                        [] { return makeBlock (R"(<STATE><PARAMETERS LoopRangeMin="1"/></STATE>)"); } }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+TEST_F (StateBlock, ARootTagDifferingOnlyInCaseIsAccepted)
+{
+    restore (processor, makeBlock (R"(<parameters LoopRangeMin="4" LoopRangeMax="12" fader0="0.5"/>)"));
+
+    EXPECT_EQ (processor.loopStart.load(), 4);
+    EXPECT_EQ (processor.loopEnd.load(), 12);
+    EXPECT_EQ ((double) processor.parameters.state["fader0"], 0.5);
+    EXPECT_TRUE (processor.parameters.state.hasType ("PARAMETERS")) << "the tree keeps its type";
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listener.count == 1; }));
+}
+
+TEST_F (StateBlock, ALengthBeyondTheBlockReadsWhatIsThere)
+{
+    restore (processor, makeBlock (validXml, 0x21324356, 100000u));
+    EXPECT_EQ (processor.loopStart.load(), 1);
+    EXPECT_EQ (processor.loopEnd.load(), 2);
+}
+
+struct LoopKeys
+{
+    const char* name;
+    const char* attributes;
+    int start, end;
+};
+
+void PrintTo (const LoopKeys& row, std::ostream* os)
+{
+    *os << row.attributes;
+}
+
+class MissingLoopKeys
+    : public StateBlock
+    , public ::testing::WithParamInterface<LoopKeys>
+{
+};
+
+TEST_P (MissingLoopKeys, ReadAsZero)
+{
+    processor.setLoopRange (6, 30);
+    processor.setLoopRangeFields (6, 30);
+
+    restore (processor, makeBlock ("<PARAMETERS " + juce::String (GetParam().attributes) + "/>"));
+
+    EXPECT_EQ (processor.loopStart.load(), GetParam().start);
+    EXPECT_EQ (processor.loopEnd.load(), GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, MissingLoopKeys,
+    ::testing::Values (LoopKeys { "Both", "", 0, 0 }, LoopKeys { "Min", R"(LoopRangeMax="9")", 0, 9 },
+                       LoopKeys { "Max", R"(LoopRangeMin="3")", 3, 0 },
+                       LoopKeys { "Unreadable", R"(LoopRangeMin="x" LoopRangeMax="")", 0, 0 },
+                       LoopKeys { "BeyondInt", R"(LoopRangeMin="-2147483648" LoopRangeMax="99999999999")",
+                                  std::numeric_limits<int>::min(), std::numeric_limits<int>::max() }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+TEST_F (StateBlock, ParametersMissingFromTheBlockKeepTheirChildAndUnreadableOnesTakeTheirDefault)
+{
+    setParameter (processor, "dryWet", 0.2f);
+    setParameter (processor, "resonance", 0.9f);
+
+    restore (processor,
+             makeBlock (
+                 R"(<PARAMETERS><PARAM id="dryWet" value="nan"/><PARAM id="resonance" value="1e9999999999"/>)"
+                 R"(<PARAM id="smoother" value="0.25"/></PARAMETERS>)"));
+
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dryWet")->load(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("resonance")->load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("smoother")->load(), 0.25f);
+}
+
+TEST_F (StateBlock, ARestoreClearsTheUndoHistoryOfTheReplacedTree)
+{
+    const auto block = saveState (processor);
+    setEveryKey (processor);
+    ASSERT_TRUE (processor.undoManager.canUndo());
+
+    restore (processor, block);
+    const auto restored = treeXml();
+
+    EXPECT_FALSE (processor.undoManager.canUndo());
+    processor.undoManager.undo();
+    EXPECT_EQ (treeXml(), restored);
+}
+
+TEST (StateRestore, AProcessorDestroyedWithin100msIsNotTouched)
+{
+    RestoreListener listener;
+    TorvaneAudioProcessor source;
+    const auto block = saveState (source);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        auto processor = std::make_unique<TorvaneAudioProcessor>();
+        processor->addListener (&listener);
+        std::thread ([&] { restore (*processor, block); }).join();
+        testing_helpers::pumpMessages (i * 20);
+        processor.reset();
+    }
+
+    // Every delayed notification has come due by now; none may reach a destroyed processor.
+    testing_helpers::pumpMessages (250);
+    EXPECT_EQ (listener.count, 0);
+}
+} // namespace
