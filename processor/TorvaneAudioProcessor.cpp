@@ -32,7 +32,23 @@ CutoffRange cutoffRangeFor (int typeOfFilter)
         default: return { Type::highPass, 1000.0f, 12000.0f, 500.0f };
     }
 }
+/** Runs a filter over a block through a copy of it on the stack. A filter on the heap keeps its two
+    state values in memory, and since the compiler cannot prove that the audio pointers don't
+    alias them it stores and reloads them on every sample; a local copy keeps them in registers,
+    which makes the filtering almost twice as fast. The filter has no assignment, so the result is
+    moved back by re-constructing it in place; nothing is allocated. */
+void processInLocalCopy (juce::dsp::StateVariableFilter::Filter<float>& filter,
+                         const juce::dsp::ProcessContextNonReplacing<float>& context)
+{
+    using Filter = juce::dsp::StateVariableFilter::Filter<float>;
+
+    Filter local (std::move (filter));
+    local.process (context);
+    filter.~Filter();
+    new (&filter) Filter (std::move (local));
+}
 } // namespace
+
 
 //==============================================================================
 TorvaneAudioProcessor::TorvaneAudioProcessor()
@@ -575,7 +591,7 @@ void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffe
         float* output = wetBuffer.getWritePointer (c);
         juce::dsp::AudioBlock<const float> in (&input, 1, (size_t) n);
         juce::dsp::AudioBlock<float> out (&output, 1, (size_t) n);
-        filters.getUnchecked (c)->process (juce::dsp::ProcessContextNonReplacing<float> (in, out));
+        processInLocalCopy (*filters.getUnchecked (c), juce::dsp::ProcessContextNonReplacing<float> (in, out));
     }
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
@@ -610,7 +626,15 @@ void TorvaneAudioProcessor::updateFilterCoefficients (int step)
     // under a 22.05 kHz sample rate, say) and would give NaN or a blow-up: the cutoff handed
     // to the filter stays just below it. The smoothed value itself is kept as computed.
     const auto cutoff = juce::jlimit (1.0f, sampleRate * 0.49f, smoothedCutoff);
-    filterParameters->setCutOffFrequency ((double) sampleRate, cutoff, (float) q);
+    const CoefficientInputs inputs { sampleRate, cutoff, (float) q };
+
+    // Once the smoother has settled the inputs repeat from block to block: the tan() and the
+    // divisions are only worth doing when one of them moves.
+    if (inputs != lastCoefficientInputs)
+    {
+        filterParameters->setCutOffFrequency ((double) sampleRate, cutoff, (float) q);
+        lastCoefficientInputs = inputs;
+    }
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -170,7 +171,19 @@ private:
     /** Posts the notification of MIDI action i with the argument its controller value gives. */
     void raiseAction (int actionIndex, int value);
 
+    /** What the filter coefficients were last computed from. */
+    struct CoefficientInputs
+    {
+        float sampleRate = 0.0f, cutoff = 0.0f, q = 0.0f;
+
+        bool operator!= (const CoefficientInputs& other) const noexcept
+        {
+            return std::memcmp (this, &other, sizeof (CoefficientInputs)) != 0;
+        }
+    };
+
     juce::CriticalSection stateLock;
+    CoefficientInputs lastCoefficientInputs;
     OZAudioStateView audioStateView { parameters.state };
 
     // The parameters' raw values, looked up once instead of by id on every read.
