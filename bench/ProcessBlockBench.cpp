@@ -1,3 +1,4 @@
+#include "MovingPlayHead.h"
 #include "processor/TorvaneAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -19,24 +20,6 @@
 
 namespace
 {
-constexpr double tempo = 120.0;
-
-/** A play head at a fixed tempo whose position moves with the samples processed. */
-struct MovingPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (tempo);
-        info.setIsPlaying (true);
-        info.setTimeInSamples (samples);
-        info.setPpqPosition ((double) samples / sampleRate * tempo / 60.0);
-        return info;
-    }
-
-    double sampleRate = 44100.0;
-    juce::int64 samples = 0;
-};
 
 /** A fixed stereo test signal: two sines, different per channel, well inside full scale. */
 juce::AudioBuffer<float> makeInput (int numSamples, double sampleRate)

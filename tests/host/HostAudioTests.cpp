@@ -7,8 +7,8 @@
     (a bilinear transform pre-warped at the cutoff) and from the stepping rule worked out in
     samples. */
 
-#include <gtest/gtest.h>
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostTestHelpers.h"
+#include "MovingPlayHead.h"
 
 #include <cmath>
 #include <functional>
@@ -16,40 +16,6 @@
 namespace
 {
 constexpr double pi = juce::MathConstants<double>::pi;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate, int blockSize)
-{
-    const juce::File bundle (juce::File (TORVANE_VST3_BUNDLE).getFullPathName());
-
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
-
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
-}
-
-/** A playing transport at a fixed tempo whose position moves with the samples processed. */
-struct SampleClockPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setIsPlaying (true);
-        info.setTimeInSamples (samples);
-        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
-        return info;
-    }
-
-    double bpm = 120.0, sampleRate = 44100.0;
-    juce::int64 samples = 0;
-};
 
 //==============================================================================
 // Parameters, by their index in the host's list, with their plain ranges.
@@ -224,7 +190,7 @@ struct HostedTorvane
 {
     HostedTorvane (double rate, int blockSize)
     {
-        plugin = loadPlugin (rate, blockSize);
+        plugin = loadTorvane (rate, blockSize);
 
         if (plugin != nullptr)
         {
@@ -257,7 +223,7 @@ struct HostedTorvane
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
-    SampleClockPlayHead playHead;
+    MovingPlayHead playHead;
 };
 
 //==============================================================================

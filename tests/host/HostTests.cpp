@@ -1,26 +1,8 @@
-#include <gtest/gtest.h>
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostTestHelpers.h"
+#include "MovingPlayHead.h"
 
 namespace
 {
-/** Loads the built Torvane_64.vst3 through JUCE's own VST3 hosting, as a host would. */
-std::unique_ptr<juce::AudioPluginInstance> loadTorvane (double sampleRate = 44100.0, int blockSize = 512)
-{
-    const juce::File bundle (juce::File (TORVANE_VST3_BUNDLE).getFullPathName());
-
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
-
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
-}
-
 TEST (VST3Host, BundleIsNamedAndLoads)
 {
     const juce::File bundle (juce::File (TORVANE_VST3_BUNDLE).getFullPathName());
@@ -52,9 +34,9 @@ TEST (VST3Host, PublishesTheParameterTable)
         float defaultValue;
     };
     const Row rows[] = { { "Type Of Filter", 2 }, { "Filter Range", 0.5f }, { "Resonance", 0.5f },
-                         { "Smoother", 0.5f },      { "Quantize", 7 },        { "Sequence Size", 32 },
-                         { "ByPass", 1 },           { "Infinity", 0 },        { "Number Before Infinity", 1 },
-                         { "Dry/Wet", 1.0f },       { "Direction", 0 },       { "Collapse", 0 } };
+                         { "Smoother", 0.5f },    { "Quantize", 7 },        { "Sequence Size", 32 },
+                         { "ByPass", 1 },         { "Infinity", 0 },        { "Number Before Infinity", 1 },
+                         { "Dry/Wet", 1.0f },     { "Direction", 0 },       { "Collapse", 0 } };
 
     const auto& params = plugin->getParameters();
     ASSERT_GE (params.size(), 12);
@@ -65,7 +47,8 @@ TEST (VST3Host, PublishesTheParameterTable)
         EXPECT_EQ (params[i]->getName (100), rows[i].name);
         EXPECT_EQ (params[i]->getCurrentValueAsText(),
                    params[i]->getText (params[i]->getDefaultValue(), 100));
-        EXPECT_NEAR (params[i]->getText (params[i]->getValue(), 100).getFloatValue(), rows[i].defaultValue, 1.0e-4);
+        EXPECT_NEAR (params[i]->getText (params[i]->getValue(), 100).getFloatValue(), rows[i].defaultValue,
+                     1.0e-4);
     }
 
     // The wrapper's own parameters come on top of ours.
@@ -90,29 +73,14 @@ TEST (VST3Host, AcceptsEqualMonoOrStereoLayoutsOnly)
         return layout;
     };
 
-    EXPECT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
-    EXPECT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
-    EXPECT_FALSE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
+    EXPECT_TRUE (
+        plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    EXPECT_TRUE (
+        plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
+    EXPECT_FALSE (
+        plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
     EXPECT_EQ (plugin->getMainBusNumOutputChannels(), 2);
 }
-
-/** A play head at a fixed tempo whose position moves with the samples processed. */
-struct MovingPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setIsPlaying (playing);
-        info.setTimeInSamples (samples);
-        info.setPpqPosition ((double) samples / sampleRate * bpm / 60.0);
-        return info;
-    }
-
-    double bpm = 120.0, sampleRate = 44100.0;
-    juce::int64 samples = 0;
-    bool playing = true;
-};
 
 TEST (VST3Host, ProcessesABlockWithAPlayHead)
 {
