@@ -294,8 +294,13 @@ void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInByt
     }
 
     dropUnreadableParameterValues (restored);
-    const auto first = OZAudioStateView::readInt (restored.getProperty (loopRangeMinKey));
-    const auto end = OZAudioStateView::readInt (restored.getProperty (loopRangeMaxKey));
+    // The loop fields are kept to the steps that exist: a damaged block's keys (any int) would
+    // overflow the sequencer's arithmetic on the range. Keys written by the editor are never
+    // outside 0..64; the tree itself keeps what the block said.
+    const auto first = juce::jlimit (0, OZAudioStateView::numSteps,
+                                     OZAudioStateView::readInt (restored.getProperty (loopRangeMinKey)));
+    const auto end = juce::jlimit (0, OZAudioStateView::numSteps,
+                                   OZAudioStateView::readInt (restored.getProperty (loopRangeMaxKey)));
 
     {
         const juce::ScopedLock lock (stateLock);

@@ -277,13 +277,13 @@ void PrintTo (const LoopKeys& row, std::ostream* os)
     *os << row.attributes;
 }
 
-class MissingLoopKeys
+class RestoredLoopKeys
     : public StateBlock
     , public ::testing::WithParamInterface<LoopKeys>
 {
 };
 
-TEST_P (MissingLoopKeys, ReadAsZero)
+TEST_P (RestoredLoopKeys, SetTheLoopFieldsMissingOnesToZero)
 {
     processor.setLoopRange (6, 30);
     processor.setLoopRangeFields (6, 30);
@@ -295,12 +295,14 @@ TEST_P (MissingLoopKeys, ReadAsZero)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    State, MissingLoopKeys,
+    State, RestoredLoopKeys,
     ::testing::Values (LoopKeys { "Both", "", 0, 0 }, LoopKeys { "Min", R"(LoopRangeMax="9")", 0, 9 },
                        LoopKeys { "Max", R"(LoopRangeMin="3")", 3, 0 },
                        LoopKeys { "Unreadable", R"(LoopRangeMin="x" LoopRangeMax="")", 0, 0 },
-                       LoopKeys { "BeyondInt", R"(LoopRangeMin="-2147483648" LoopRangeMax="99999999999")",
-                                  std::numeric_limits<int>::min(), std::numeric_limits<int>::max() }),
+                       LoopKeys { "Inverted", R"(LoopRangeMin="40" LoopRangeMax="10")", 40, 10 },
+                       LoopKeys { "OutsideTheSteps", R"(LoopRangeMin="-5" LoopRangeMax="100")", 0, 64 },
+                       LoopKeys { "BeyondInt", R"(LoopRangeMin="99999999999" LoopRangeMax="-2147483648")", 64,
+                                  0 }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (StateBlock, ParametersMissingFromTheBlockKeepTheirChildAndUnreadableOnesTakeTheirDefault)

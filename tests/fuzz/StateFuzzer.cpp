@@ -6,8 +6,8 @@
 // to itself.
 //
 // With TORVANE_WRITE_SEEDS=<folder> in the environment the program writes the seed corpus (a
-// fresh state, one with presets, one with every key set) and exits, so that no binary seeds are
-// kept in the repository.
+// fresh state, one with presets, one with every key set, and two damaged blocks) and exits, so
+// that no binary seeds are kept in the repository.
 
 #include "StateTestData.h"
 
@@ -52,6 +52,20 @@ void writeSeeds (const juce::File& folder)
     names.add (juce::String (juce::CharPointer_UTF8 ("\xc3\x96lfilter")));
     state_test_data::addPresets (withPresets, names);
     save ("presets.bin", withPresets);
+
+    // Damage that once got through: loop keys at the ends of the int range, and a character cut
+    // short at the very end of the block.
+    const auto writeRaw = [&folder] (const char* name, const char* xml)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt (1000);
+        out.write (xml, strlen (xml));
+        folder.getChildFile (name).replaceWithData (out.getData(), out.getDataSize());
+    };
+
+    writeRaw ("damaged-loop.bin", R"(<PARAMETERS LoopRangeMin="-2147483648" LoopRangeMax="2147483647"/>)");
+    writeRaw ("damaged-utf8.bin", "<PARAMETERS a=\"\xc3");
 
     TorvaneAudioProcessor everyKey;
     state_test_data::setEveryKey (everyKey);
