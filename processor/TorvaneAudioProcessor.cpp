@@ -27,9 +27,12 @@ CutoffRange cutoffRangeFor (int typeOfFilter)
 
     switch (typeOfFilter)
     {
-        case 2:  return { Type::lowPass, 5000.0f, 1000.0f, 50.0f };
-        case 1:  return { Type::bandPass, 1000.0f, 12000.0f, 500.0f };
-        default: return { Type::highPass, 1000.0f, 12000.0f, 500.0f };
+        case 2:
+            return { Type::lowPass, 5000.0f, 1000.0f, 50.0f };
+        case 1:
+            return { Type::bandPass, 1000.0f, 12000.0f, 500.0f };
+        default:
+            return { Type::highPass, 1000.0f, 12000.0f, 500.0f };
     }
 }
 /** Runs a filter over a block through a copy of it on the stack. A filter on the heap keeps its two
@@ -48,7 +51,6 @@ void processInLocalCopy (juce::dsp::StateVariableFilter::Filter<float>& filter,
     new (&filter) Filter (std::move (local));
 }
 } // namespace
-
 
 //==============================================================================
 TorvaneAudioProcessor::TorvaneAudioProcessor()
@@ -90,16 +92,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout TorvaneAudioProcessor::creat
     using Float = juce::AudioParameterFloat;
 
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> layout;
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "typeOfFilter", 1 }, "Type Of Filter", 0, 2, 2));
-    layout.push_back (std::make_unique<Float> (juce::ParameterID { "filterRange", 1 }, "Filter Range", 0.0f, 1.0f, 0.5f));
-    layout.push_back (std::make_unique<Float> (juce::ParameterID { "resonance", 1 }, "Resonance", 0.0f, 1.0f, 0.5f));
-    layout.push_back (std::make_unique<Float> (juce::ParameterID { "smoother", 1 }, "Smoother", 0.0f, 1.0f, 0.5f));
+    layout.push_back (
+        std::make_unique<Int> (juce::ParameterID { "typeOfFilter", 1 }, "Type Of Filter", 0, 2, 2));
+    layout.push_back (
+        std::make_unique<Float> (juce::ParameterID { "filterRange", 1 }, "Filter Range", 0.0f, 1.0f, 0.5f));
+    layout.push_back (
+        std::make_unique<Float> (juce::ParameterID { "resonance", 1 }, "Resonance", 0.0f, 1.0f, 0.5f));
+    layout.push_back (
+        std::make_unique<Float> (juce::ParameterID { "smoother", 1 }, "Smoother", 0.0f, 1.0f, 0.5f));
     layout.push_back (std::make_unique<Int> (juce::ParameterID { "quantize", 1 }, "Quantize", 1, 11, 7));
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "sequenceSize", 1 }, "Sequence Size", 2, 64, 32));
+    layout.push_back (
+        std::make_unique<Int> (juce::ParameterID { "sequenceSize", 1 }, "Sequence Size", 2, 64, 32));
     layout.push_back (std::make_unique<Int> (juce::ParameterID { "byPassButton", 1 }, "ByPass", 0, 1, 1));
     layout.push_back (std::make_unique<Int> (juce::ParameterID { "infinityButton", 1 }, "Infinity", 0, 1, 0));
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "numbersBeforeInfinity", 1 }, "Number Before Infinity", 1, 64, 1));
-    layout.push_back (std::make_unique<Float> (juce::ParameterID { "dryWet", 1 }, "Dry/Wet", 0.0f, 1.0f, 1.0f));
+    layout.push_back (std::make_unique<Int> (juce::ParameterID { "numbersBeforeInfinity", 1 },
+                                             "Number Before Infinity", 1, 64, 1));
+    layout.push_back (
+        std::make_unique<Float> (juce::ParameterID { "dryWet", 1 }, "Dry/Wet", 0.0f, 1.0f, 1.0f));
     layout.push_back (std::make_unique<Int> (juce::ParameterID { "direction", 1 }, "Direction", 0, 2, 0));
     layout.push_back (std::make_unique<Int> (juce::ParameterID { "collapse", 1 }, "Collapse", 0, 1, 0));
     return { layout.begin(), layout.end() };
@@ -202,16 +211,58 @@ namespace
 const juce::Identifier stateTreeType { "PARAMETERS" };
 const juce::Identifier parameterChildType { "PARAM" };
 const juce::Identifier parameterValueKey { "value" };
+const juce::Identifier parameterIdKey { "id" };
 
-/** A parameter value that JUCE cannot turn into a finite number ("nan", or text its reader
-    overflows on) would reach the audio thread as a NaN parameter. Without the value, the
-    parameter state gives the parameter its default. */
-void dropUnreadableParameterValues (juce::ValueTree& tree)
+/** Makes the parameter children of a restored tree hold values the parameters can take.
+
+    A value that JUCE cannot turn into a finite number ("nan", or text its reader overflows on)
+    would reach the audio thread as a NaN parameter: without the value, the parameter state gives
+    the parameter its default. A finite value between the parameter's steps (2.5 for an int
+    parameter, say) lands on the nearest step in the parameter, but the tree would keep the text,
+    so the next save would disagree with what plays: it is written back as the parameter's value. */
+void keepParameterValuesLegal (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
 {
     for (auto child : tree)
-        if (child.hasType (parameterChildType) && child.hasProperty (parameterValueKey) &&
-            !OZAudioStateView::isFiniteNumber (child.getProperty (parameterValueKey)))
+    {
+        if (!child.hasType (parameterChildType) || !child.hasProperty (parameterValueKey))
+            continue;
+
+        const auto value = child.getProperty (parameterValueKey);
+
+        if (!OZAudioStateView::isFiniteNumber (value))
+        {
             child.removeProperty (parameterValueKey, nullptr);
+            continue;
+        }
+
+        if (auto* parameter = parameters.getParameter (child.getProperty (parameterIdKey).toString()))
+        {
+            const auto stored = (float) (double) value;
+            const auto legal = parameter->convertFrom0to1 (parameter->convertTo0to1 (stored));
+
+            if (std::abs (legal - stored) > 1.0e-5f * juce::jmax (1.0f, std::abs (stored)))
+                child.setProperty (parameterValueKey, legal, nullptr);
+        }
+    }
+}
+
+/** True when an element names an attribute twice. Such a document is not well-formed XML, and
+    JUCE's reader keeps both: the tree would hold two values under one key, of which saving keeps
+    one and reading uses the other. */
+bool repeatsAnAttribute (const juce::XmlElement& element)
+{
+    const auto numAttributes = element.getNumAttributes();
+
+    for (int i = 1; i < numAttributes; ++i)
+        for (int j = 0; j < i; ++j)
+            if (element.getAttributeName (i) == element.getAttributeName (j))
+                return true;
+
+    for (const auto* child : element.getChildIterator())
+        if (repeatsAnAttribute (*child))
+            return true;
+
+    return false;
 }
 
 /** The XML of a state block, read as AudioProcessor::getXmlFromBinary reads it (magic number,
@@ -237,7 +288,12 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     if (numBytes == 0 || !juce::CharPointer_UTF8::isValidString (text, numBytes))
         return {};
 
-    return juce::parseXML (juce::String::fromUTF8 (text, numBytes));
+    auto xml = juce::parseXML (juce::String::fromUTF8 (text, numBytes));
+
+    if (xml != nullptr && repeatsAnAttribute (*xml))
+        return {};
+
+    return xml;
 }
 
 /** Calls on the message thread once the hi-res millisecond counter has reached the due time.
@@ -293,7 +349,8 @@ void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInByt
         restored = renamed;
     }
 
-    dropUnreadableParameterValues (restored);
+    keepParameterValuesLegal (restored, parameters);
+
     // The loop fields are kept to the steps that exist: a damaged block's keys (any int) would
     // overflow the sequencer's arithmetic on the range. Keys written by the editor are never
     // outside 0..64; the tree itself keeps what the block said.
@@ -336,13 +393,14 @@ void TorvaneAudioProcessor::addPresetTree (const juce::String& name)
 
 float TorvaneAudioProcessor::getQuantizeMultiplier (int quantize)
 {
-    static constexpr float stepsPerQuarter[] = { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f, 12.0f, 16.0f };
+    static constexpr float stepsPerQuarter[] = { 0.5f, 0.75f, 1.0f, 1.5f,  2.0f, 3.0f,
+                                                 4.0f, 6.0f,  8.0f, 12.0f, 16.0f };
     return stepsPerQuarter[juce::jlimit (1, 11, quantize) - 1];
 }
 
 void TorvaneAudioProcessor::clockTicked (float position)
 {
-    if (! standaloneClock.running)
+    if (!standaloneClock.running)
         return;
 
     const auto steps = getQuantizeMultiplier ((int) quantizeValue.load()) * position;
@@ -363,7 +421,7 @@ void TorvaneAudioProcessor::updateStepPosition (double positionInSteps, bool pla
         wasPlaying = playing;
     }
 
-    if (! playing)
+    if (!playing)
         currentStep = -1;
 
     advanceStep();
@@ -473,7 +531,7 @@ void TorvaneAudioProcessor::generateRandomStepsInfinity()
         {
             if (auto* processor = self.get())
             {
-                if (! processor->editorOpen)
+                if (!processor->editorOpen)
                     processor->writeRandomLevels();
 
                 processor->listeners.call ([] (Listener& l) { l.randomStepsGenerated(); });
@@ -489,7 +547,8 @@ void TorvaneAudioProcessor::writeRandomLevels()
     undoManager.beginNewTransaction();
 
     for (int i = 0; i < OZAudioStateView::numSteps; ++i)
-        parameters.state.setProperty (OZAudioStateView::faderKey (i), (double) random.nextFloat(), &undoManager);
+        parameters.state.setProperty (OZAudioStateView::faderKey (i), (double) random.nextFloat(),
+                                      &undoManager);
 }
 
 void TorvaneAudioProcessor::resyncNextStep()
@@ -560,7 +619,7 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // tempo and no musical position; the program's clock moves the sequence there instead.
     auto* head = getPlayHead();
 
-    if (head != nullptr && ! juce::JUCEApplicationBase::isStandaloneApp())
+    if (head != nullptr && !juce::JUCEApplicationBase::isStandaloneApp())
     {
         const auto position = head->getPosition();
         const auto tempo = position.hasValue() ? position->getBpm().orFallback (120.0) : 120.0;
@@ -568,7 +627,8 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         const auto playing = position.hasValue() && position->getIsPlaying();
 
         bpm = tempo;
-        updateStepPosition ((double) getQuantizeMultiplier ((int) quantizeValue.load()) * quarterNotes, playing);
+        updateStepPosition ((double) getQuantizeMultiplier ((int) quantizeValue.load()) * quarterNotes,
+                            playing);
     }
 
     processFilterAndMix (buffer, getTotalNumOutputChannels());
@@ -583,7 +643,7 @@ void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffe
     const auto w0 = lastWetGain < 0.0f ? w : lastWetGain;
     const auto n = juce::jmin (wetBuffer.getNumSamples(), buffer.getNumSamples());
 
-    if (! stereoInput && buffer.getNumChannels() > 1 && juce::JUCEApplicationBase::isStandaloneApp())
+    if (!stereoInput && buffer.getNumChannels() > 1 && juce::JUCEApplicationBase::isStandaloneApp())
         buffer.copyFrom (1, 0, buffer, 0, 0, n);
 
     updateFilterCoefficients (step);
@@ -596,7 +656,8 @@ void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffe
         float* output = wetBuffer.getWritePointer (c);
         juce::dsp::AudioBlock<const float> in (&input, 1, (size_t) n);
         juce::dsp::AudioBlock<float> out (&output, 1, (size_t) n);
-        processInLocalCopy (*filters.getUnchecked (c), juce::dsp::ProcessContextNonReplacing<float> (in, out));
+        processInLocalCopy (*filters.getUnchecked (c),
+                            juce::dsp::ProcessContextNonReplacing<float> (in, out));
     }
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
@@ -610,7 +671,7 @@ void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffe
 
 bool TorvaneAudioProcessor::isStepActive (int step) const
 {
-    return ! audioStateView.getDot (step);
+    return !audioStateView.getDot (step);
 }
 
 void TorvaneAudioProcessor::updateFilterCoefficients (int step)
@@ -683,7 +744,16 @@ Trigger triggerFor (int actionIndex)
 {
     switch (actionIndex)
     {
-        case 1: case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 14: case 16:
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 14:
+        case 16:
             return Trigger::anyValue;
         case 12:
             return Trigger::endsOnly;
@@ -696,9 +766,12 @@ bool triggers (int actionIndex, int value)
 {
     switch (triggerFor (actionIndex))
     {
-        case Trigger::anyValue: return true;
-        case Trigger::endsOnly: return value == 127 || value == 0; // 1..126 raise nothing
-        case Trigger::only127:  break;
+        case Trigger::anyValue:
+            return true;
+        case Trigger::endsOnly:
+            return value == 127 || value == 0; // 1..126 raise nothing
+        case Trigger::only127:
+            break;
     }
 
     return value == 127;
@@ -717,10 +790,10 @@ void TorvaneAudioProcessor::CCMessagesToUI (const juce::MidiMessage& message)
 
     for (int i = 0; i < OZAudioStateView::numActions; ++i)
     {
-        if (audioStateView.getControllerForAction (i) != number || ! triggers (i, value))
+        if (audioStateView.getControllerForAction (i) != number || !triggers (i, value))
             continue;
 
-        if (i == 0 && ! editorOpen)
+        if (i == 0 && !editorOpen)
             generateRandomStepsInfinity();
         else if (editorOpen)
             raiseAction (i, value);
@@ -739,30 +812,67 @@ void TorvaneAudioProcessor::raiseAction (int actionIndex, int value)
                                          &Listener::ccPreset13, &Listener::ccPreset14, &Listener::ccPreset15,
                                          &Listener::ccPreset16 };
 
-    const auto post = [this] (Plain callback) { postToListeners ([callback] (Listener& l) { (l.*callback)(); }); };
+    const auto post = [this] (Plain callback)
+    { postToListeners ([callback] (Listener& l) { (l.*callback)(); }); };
     const auto postValue = [this] (WithValue callback, int argument)
     { postToListeners ([callback, argument] (Listener& l) { (l.*callback) (argument); }); };
 
     switch (actionIndex)
     {
-        case 0:  post (&Listener::ccRandomDice); break;
-        case 1:  postValue (&Listener::ccDirection, ccValueToThreeState (value)); break;
-        case 2:  post (&Listener::ccResetSequence); break;
-        case 3:  postValue (&Listener::ccTypeOfFilter, ccValueToThreeState (value)); break;
-        case 4:  postValue (&Listener::ccSmoother, value); break;
-        case 5:  postValue (&Listener::ccFilterRange, value); break;
-        case 6:  postValue (&Listener::ccResonance, value); break;
-        case 7:  postValue (&Listener::ccQuantization, value); break;
-        case 8:  postValue (&Listener::ccSequenceLength, value); break;
-        case 9:  post (&Listener::ccLockSwitch); break;
-        case 10: postValue (&Listener::ccDryWet, value); break;
-        case 11: post (&Listener::ccBypassState); break;
-        case 12: postToListeners ([on = value == 127] (Listener& l) { l.ccBypassAcross (on); }); break;
-        case 13: post (&Listener::ccInfinitySwitch); break;
-        case 14: postValue (&Listener::ccInfinityNumber, value); break;
-        case 15: post (&Listener::ccResetAll); break;
-        case 16: postValue (&Listener::ccTempo, value); break;
-        case 17: post (&Listener::ccUndo); break;
+        case 0:
+            post (&Listener::ccRandomDice);
+            break;
+        case 1:
+            postValue (&Listener::ccDirection, ccValueToThreeState (value));
+            break;
+        case 2:
+            post (&Listener::ccResetSequence);
+            break;
+        case 3:
+            postValue (&Listener::ccTypeOfFilter, ccValueToThreeState (value));
+            break;
+        case 4:
+            postValue (&Listener::ccSmoother, value);
+            break;
+        case 5:
+            postValue (&Listener::ccFilterRange, value);
+            break;
+        case 6:
+            postValue (&Listener::ccResonance, value);
+            break;
+        case 7:
+            postValue (&Listener::ccQuantization, value);
+            break;
+        case 8:
+            postValue (&Listener::ccSequenceLength, value);
+            break;
+        case 9:
+            post (&Listener::ccLockSwitch);
+            break;
+        case 10:
+            postValue (&Listener::ccDryWet, value);
+            break;
+        case 11:
+            post (&Listener::ccBypassState);
+            break;
+        case 12:
+            postToListeners ([on = value == 127] (Listener& l) { l.ccBypassAcross (on); });
+            break;
+        case 13:
+            post (&Listener::ccInfinitySwitch);
+            break;
+        case 14:
+            postValue (&Listener::ccInfinityNumber, value);
+            break;
+        case 15:
+            post (&Listener::ccResetAll);
+            break;
+        case 16:
+            postValue (&Listener::ccTempo, value);
+            break;
+        case 17:
+            post (&Listener::ccUndo);
+            break;
         default:
             if (juce::isPositiveAndBelow (actionIndex - 18, 16))
                 post (presets[actionIndex - 18]);

@@ -243,6 +243,11 @@ INSTANTIATE_TEST_SUITE_P (
                         } },
         RejectedBlock { "NotXmlAtAll", [] { return makeBlock ("LoopRangeMin=1"); } },
         RejectedBlock { "AnotherRootTag", [] { return makeBlock (R"(<PARAMS LoopRangeMin="1"/>)"); } },
+        RejectedBlock { "AnAttributeTwice",
+                        [] {
+                            return makeBlock (
+                                R"(<PARAMETERS><PARAM id="direction" value="2" value="1"/></PARAMETERS>)");
+                        } },
         RejectedBlock { "TheRootTagAsAChild",
                         [] { return makeBlock (R"(<STATE><PARAMETERS LoopRangeMin="1"/></STATE>)"); } }),
     [] (const auto& row) { return std::string (row.param.name); });
@@ -318,6 +323,28 @@ TEST_F (StateBlock, ParametersMissingFromTheBlockKeepTheirChildAndUnreadableOnes
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dryWet")->load(), 1.0f);
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("resonance")->load(), 0.5f);
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("smoother")->load(), 0.25f);
+}
+
+TEST_F (StateBlock, ValuesBetweenAParametersStepsAreSavedAsThePlayedValue)
+{
+    // A damaged block whose values the parameters cannot take: what is saved afterwards is what
+    // plays, so saving it again and again gives the same block.
+    restore (
+        processor,
+        makeBlock (R"(<PARAMETERS><PARAM id="direction" value="0.75"/><PARAM id="quantize" value="7.4"/>)"
+                   R"(<PARAM id="dryWet" value="0.333"/><PARAM id="resonance" value="0.25"/></PARAMETERS>)"));
+
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("direction")->load(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("quantize")->load(), 7.0f);
+    EXPECT_NEAR (processor.parameters.getRawParameterValue ("dryWet")->load(), 0.33f, 1.0e-6f);
+
+    const auto first = saveState (processor);
+    TorvaneAudioProcessor reloaded;
+    restore (reloaded, first);
+    EXPECT_EQ (saveState (reloaded), first);
+
+    // Values that are already legal keep their text.
+    EXPECT_TRUE (treeXml().contains (R"(value="0.25")"));
 }
 
 TEST_F (StateBlock, ARestoreClearsTheUndoHistoryOfTheReplacedTree)
