@@ -20,25 +20,25 @@ constexpr double pi = juce::MathConstants<double>::pi;
 //==============================================================================
 // Parameters, by their index in the host's list, with their plain ranges.
 
-struct ParameterSpec
+struct ParameterRange
 {
     int index;
     float minimum, maximum;
 };
 
-constexpr ParameterSpec typeOfFilter { 0, 0.0f, 2.0f };
-constexpr ParameterSpec filterRange { 1, 0.0f, 1.0f };
-constexpr ParameterSpec resonance { 2, 0.0f, 1.0f };
-constexpr ParameterSpec smoother { 3, 0.0f, 1.0f };
-constexpr ParameterSpec quantize { 4, 1.0f, 11.0f };
-constexpr ParameterSpec dryWet { 9, 0.0f, 1.0f };
-constexpr ParameterSpec direction { 10, 0.0f, 2.0f };
+constexpr ParameterRange typeOfFilter { 0, 0.0f, 2.0f };
+constexpr ParameterRange filterRange { 1, 0.0f, 1.0f };
+constexpr ParameterRange resonance { 2, 0.0f, 1.0f };
+constexpr ParameterRange smoother { 3, 0.0f, 1.0f };
+constexpr ParameterRange quantize { 4, 1.0f, 11.0f };
+constexpr ParameterRange dryWet { 9, 0.0f, 1.0f };
+constexpr ParameterRange direction { 10, 0.0f, 2.0f };
 
-void setPlain (juce::AudioPluginInstance& plugin, const ParameterSpec& spec, float value)
+void setPlain (juce::AudioPluginInstance& plugin, const ParameterRange& range, float value)
 {
-    auto* parameter = plugin.getParameters()[spec.index];
+    auto* parameter = plugin.getParameters()[range.index];
     ASSERT_NE (parameter, nullptr);
-    const auto normalised = (value - spec.minimum) / (spec.maximum - spec.minimum);
+    const auto normalised = (value - range.minimum) / (range.maximum - range.minimum);
     parameter->setValueNotifyingHost (normalised);
     EXPECT_NEAR (parameter->getText (normalised, 100).getFloatValue(), value, 1.0e-4)
         << parameter->getName (100);
