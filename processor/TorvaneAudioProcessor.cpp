@@ -35,6 +35,7 @@ CutoffRange cutoffRangeFor (int typeOfFilter)
             return { Type::highPass, 1000.0f, 12000.0f, 500.0f };
     }
 }
+
 /** Runs a filter over a block through a copy of it on the stack. A filter on the heap keeps its two
     state values in memory, and since the compiler cannot prove that the audio pointers don't
     alias them it stores and reloads them on every sample; a local copy keeps them in registers,
@@ -88,29 +89,35 @@ TorvaneAudioProcessor::~TorvaneAudioProcessor()
 //==============================================================================
 juce::AudioProcessorValueTreeState::ParameterLayout TorvaneAudioProcessor::createParameterLayout()
 {
-    using Int = juce::AudioParameterInt;
-    using Float = juce::AudioParameterFloat;
-
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> layout;
-    layout.push_back (
-        std::make_unique<Int> (juce::ParameterID { "typeOfFilter", 1 }, "Type Of Filter", 0, 2, 2));
-    layout.push_back (
-        std::make_unique<Float> (juce::ParameterID { "filterRange", 1 }, "Filter Range", 0.0f, 1.0f, 0.5f));
-    layout.push_back (
-        std::make_unique<Float> (juce::ParameterID { "resonance", 1 }, "Resonance", 0.0f, 1.0f, 0.5f));
-    layout.push_back (
-        std::make_unique<Float> (juce::ParameterID { "smoother", 1 }, "Smoother", 0.0f, 1.0f, 0.5f));
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "quantize", 1 }, "Quantize", 1, 11, 7));
-    layout.push_back (
-        std::make_unique<Int> (juce::ParameterID { "sequenceSize", 1 }, "Sequence Size", 2, 64, 32));
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "byPassButton", 1 }, "ByPass", 0, 1, 1));
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "infinityButton", 1 }, "Infinity", 0, 1, 0));
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "numbersBeforeInfinity", 1 },
-                                             "Number Before Infinity", 1, 64, 1));
-    layout.push_back (
-        std::make_unique<Float> (juce::ParameterID { "dryWet", 1 }, "Dry/Wet", 0.0f, 1.0f, 1.0f));
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "direction", 1 }, "Direction", 0, 2, 0));
-    layout.push_back (std::make_unique<Int> (juce::ParameterID { "collapse", 1 }, "Collapse", 0, 1, 0));
+
+    const auto addInt =
+        [&layout] (const char* id, const char* name, int minimum, int maximum, int defaultValue)
+    {
+        layout.push_back (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { id, 1 }, name,
+                                                                     minimum, maximum, defaultValue));
+    };
+
+    // This constructor gives the range an interval of 0.01: values snap to hundredths.
+    const auto addFloat = [&layout] (const char* id, const char* name, float defaultValue)
+    {
+        layout.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name,
+                                                                       0.0f, 1.0f, defaultValue));
+    };
+
+    addInt ("typeOfFilter", "Type Of Filter", 0, 2, 2);
+    addFloat ("filterRange", "Filter Range", 0.5f);
+    addFloat ("resonance", "Resonance", 0.5f);
+    addFloat ("smoother", "Smoother", 0.5f);
+    addInt ("quantize", "Quantize", 1, 11, 7);
+    addInt ("sequenceSize", "Sequence Size", 2, 64, 32);
+    addInt ("byPassButton", "ByPass", 0, 1, 1);
+    addInt ("infinityButton", "Infinity", 0, 1, 0);
+    addInt ("numbersBeforeInfinity", "Number Before Infinity", 1, 64, 1);
+    addFloat ("dryWet", "Dry/Wet", 1.0f);
+    addInt ("direction", "Direction", 0, 2, 0);
+    addInt ("collapse", "Collapse", 0, 1, 0);
+
     return { layout.begin(), layout.end() };
 }
 
