@@ -253,6 +253,38 @@ void keepParameterValuesLegal (juce::ValueTree& tree, juce::AudioProcessorValueT
     }
 }
 
+/** Puts one parameter child per parameter at the front of a restored tree, before the presets,
+    where a tree made by this processor always has them and where the presets' readers expect
+    them. A block without some of them would otherwise get them appended after its presets by
+    the parameter state; here they are added without a value, which gives the default. */
+void putParameterChildrenFirst (juce::ValueTree& tree,
+                                const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    int front = 0;
+
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+        if (tree.getChild (i).hasType (parameterChildType))
+            tree.moveChild (i, front++, nullptr);
+
+    for (auto* parameter : parameters)
+    {
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+
+        if (withId == nullptr)
+            continue;
+
+        const auto& id = withId->paramID;
+        const auto child = tree.getChildWithProperty (parameterIdKey, id);
+
+        if (!child.isValid() || !child.hasType (parameterChildType))
+        {
+            juce::ValueTree missing (parameterChildType);
+            missing.setProperty (parameterIdKey, id, nullptr);
+            tree.addChild (missing, front++, nullptr);
+        }
+    }
+}
+
 /** True when an element names an attribute twice. Such a document is not well-formed XML, and
     JUCE's reader keeps both: the tree would hold two values under one key, of which saving keeps
     one and reading uses the other. */
@@ -357,6 +389,7 @@ void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInByt
     }
 
     keepParameterValuesLegal (restored, parameters);
+    putParameterChildrenFirst (restored, getParameters());
 
     // The loop fields are kept to the steps that exist: a damaged block's keys (any int) would
     // overflow the sequencer's arithmetic on the range. Keys written by the editor are never

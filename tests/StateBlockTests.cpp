@@ -347,6 +347,33 @@ TEST_F (StateBlock, ValuesBetweenAParametersStepsAreSavedAsThePlayedValue)
     EXPECT_TRUE (treeXml().contains (R"(value="0.25")"));
 }
 
+TEST_F (StateBlock, ParameterChildrenComeBeforeThePresetsWhateverTheBlockSays)
+{
+    restore (processor,
+             makeBlock (R"(<PARAMETERS><Slow_gate fader0="0.5"/><PARAM id="dryWet" value="0.25"/>)"
+                        R"(<Fast LoopRangeMin="1"/><PARAM id="quantize" value="3"/></PARAMETERS>)"));
+
+    const auto& state = processor.parameters.state;
+    ASSERT_EQ (state.getNumChildren(), 14);
+    juce::StringArray ids;
+
+    for (int i = 0; i < 12; ++i)
+    {
+        EXPECT_TRUE (state.getChild (i).hasType ("PARAM")) << i;
+        ids.addIfNotAlreadyThere (state.getChild (i)["id"].toString());
+    }
+
+    EXPECT_EQ (ids.size(), 12);
+    EXPECT_EQ (ids[0], "dryWet"); // the block's own children keep their order
+    EXPECT_EQ (ids[1], "quantize");
+    EXPECT_EQ (state.getChild (12).getType().toString(), "Slow_gate");
+    EXPECT_EQ (state.getChild (13).getType().toString(), "Fast");
+
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dryWet")->load(), 0.25f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("quantize")->load(), 3.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("resonance")->load(), 0.5f);
+}
+
 TEST_F (StateBlock, ARestoreClearsTheUndoHistoryOfTheReplacedTree)
 {
     const auto block = saveState (processor);
