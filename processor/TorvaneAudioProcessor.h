@@ -13,8 +13,9 @@
 
 /** The step filter: parameters and state tree, step sequencer, per-channel state-variable filter
     with dry/wet mix, MIDI controller actions and the standalone clock. */
-class TorvaneAudioProcessor : public juce::AudioProcessor
-                            , public OZStandaloneClock::Listener
+class TorvaneAudioProcessor
+    : public juce::AudioProcessor
+    , public OZStandaloneClock::Listener
 {
 public:
     /** What the processor tells its editor. Every callback runs on the message thread. */
