@@ -466,11 +466,7 @@ void TorvaneAudioProcessor::updateStepPosition (double positionInSteps, bool pla
 
     advanceStep();
 
-    if (const auto step = currentStep.load(); step != lastStepSentToUI)
-    {
-        lastStepSentToUI = step;
-        postToListeners ([step] (Listener& l) { l.stepPositionChanged (step); });
-    }
+    stepPositionToUI (currentStep);
 
     if (playing)
         checkInfinity (currentStep, loopStart);
