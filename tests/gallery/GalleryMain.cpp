@@ -1,6 +1,7 @@
 // Renders every icon and every shared look in each of its states into PNG files, so they can be
 // looked at without a display:  TorvaneGallery <output folder>
 
+#include "Gallery.h"
 #include "ui/lookandfeel/OZComboBoxLAF.h"
 #include "ui/lookandfeel/OZFastPresetComboLAF.h"
 #include "ui/lookandfeel/OZFonts.h"
@@ -14,8 +15,7 @@
 
 namespace
 {
-// Everything is drawn at three times its size so that the details can be seen.
-constexpr float zoom = 3.0f;
+using namespace gallery;
 
 struct IconEntry
 {
@@ -82,27 +82,12 @@ std::vector<IconEntry> listIcons (const OZIcons& icons)
              { "stop", icons.stop } };
 }
 
-bool save (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
-}
-
 juce::Rectangle<float> viewBoxOf (const juce::Drawable& d)
 {
     if (auto* composite = dynamic_cast<const juce::DrawableComposite*> (&d))
         return composite->getContentArea();
 
     return d.getDrawableBounds();
-}
-
-void caption (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
-{
-    g.setColour (OZPalette::greyText);
-    g.setFont (getSemiBoldFont (11.0f, 0.1f));
-    g.drawFittedText (text, area.toNearestInt(), juce::Justification::centredLeft, 2, 0.7f);
 }
 
 bool renderIcons (const juce::File& folder)
@@ -168,31 +153,6 @@ bool renderIcons (const juce::File& folder)
 
     return save (sheet, folder.getChildFile ("icons.png")) && ok;
 }
-
-/** Paints a component at the given place of a zoomed sheet. */
-void paintAt (juce::Graphics& g, juce::Component& c, juce::Point<float> where)
-{
-    juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::translation (where));
-    c.paintEntireComponent (g, true);
-}
-
-/** A picture of a zoomed sheet with a caption row above each entry. */
-class Sheet
-{
-public:
-    Sheet (int w, int h)
-        : image (juce::Image::ARGB, juce::roundToInt ((float) w * zoom), juce::roundToInt ((float) h * zoom),
-                 true)
-        , g (image)
-    {
-        g.fillAll (OZPalette::panelBackground);
-        g.addTransform (juce::AffineTransform::scale (zoom));
-    }
-
-    juce::Image image;
-    juce::Graphics g;
-};
 
 bool renderButtons (const juce::File& folder)
 {
@@ -498,8 +458,16 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    const bool ok = renderIcons (folder) && renderButtons (folder) && renderHalo (folder) &&
-                    renderComboBoxes (folder) && renderPopupItems (folder) && renderFonts (folder);
+    bool ok = renderIcons (folder) && renderButtons (folder) && renderHalo (folder) &&
+              renderComboBoxes (folder) && renderPopupItems (folder) && renderFonts (folder);
+
+    // The components and windows, each area in a source file of its own.
+    for (auto& page : gallery::pages())
+        if (!page.render (folder))
+        {
+            std::cerr << "failed rendering " << page.name << "\n";
+            ok = false;
+        }
 
     std::cout << (ok ? "wrote " : "failed writing ") << folder.getFullPathName() << "\n";
     return ok ? 0 : 1;
