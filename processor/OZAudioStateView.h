@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StateKeys.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
@@ -14,8 +16,8 @@
 class OZAudioStateView : private juce::ValueTree::Listener
 {
 public:
-    static constexpr int numSteps = 64;
-    static constexpr int numActions = 34;
+    static constexpr int numSteps = StateKeys::numSteps;
+    static constexpr int numActions = StateKeys::numActions;
 
     explicit OZAudioStateView (juce::ValueTree& stateToWatch);
     ~OZAudioStateView() override;
@@ -34,29 +36,6 @@ public:
 
     /** Re-reads every value from the tree. */
     void refreshAll();
-
-    /** Reading a property the way the audio thread's copies do.
-
-        After a restore every property holds text from the host's block, which may be damaged.
-        JUCE's own conversions overflow on numbers beyond the int range ("-2147483648" is undefined
-        behaviour in its negation), and a level of "nan" or "1e300" would leave the smoothed cutoff
-        NaN for good. These readers give 0 for what cannot be read, saturate integers, and keep a
-        level inside 0..1. */
-    static int readInt (const juce::var& value);
-    static bool readFlag (const juce::var& value);
-    static float readLevel (const juce::var& value);
-
-    /** True when JUCE's own conversion of the value to a number is safe and gives a finite
-        number. Text that is no number at all counts (it reads as 0); text with an exponent too
-        long for JUCE's reader, "nan" and "inf" do not. */
-    static bool isFiniteNumber (const juce::var& value);
-
-    /** Keys shared with everything that reads or writes the per-step and mapping properties. */
-    static const juce::Identifier& faderKey (int step);
-    static const juce::Identifier& lockKey (int step);
-    static const juce::Identifier& dotsKey (int step);
-    static const juce::Identifier& ccStateKey (int actionIndex);
-    static const juce::Identifier channelSelectorKey;
 
 private:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;

@@ -249,16 +249,16 @@ void writeState (TorvaneAudioProcessor& processor, const Scenario& scenario, int
 {
     auto& state = processor.parameters.state;
 
-    for (int i = 0; i < OZAudioStateView::numSteps; ++i)
+    for (int i = 0; i < StateKeys::numSteps; ++i)
     {
-        state.setProperty (OZAudioStateView::faderKey (i), (double) (i % 8) / 7.0, nullptr);
-        state.setProperty (OZAudioStateView::dotsKey (i), scenario.dottedStep && i == 0, nullptr);
+        state.setProperty (StateKeys::fader (i), (double) (i % 8) / 7.0, nullptr);
+        state.setProperty (StateKeys::dots (i), scenario.dottedStep && i == 0, nullptr);
     }
 
-    for (int i = 0; i < OZAudioStateView::numActions; ++i)
-        state.setProperty (OZAudioStateView::ccStateKey (i), i + 1, nullptr);
+    for (int i = 0; i < StateKeys::numActions; ++i)
+        state.setProperty (StateKeys::ccStates (i), i + 1, nullptr);
 
-    state.setProperty (OZAudioStateView::channelSelectorKey, channelSelector, nullptr);
+    state.setProperty (StateKeys::channelSelector, channelSelector, nullptr);
 }
 
 juce::MidiBuffer makeMidi (Midi kind, int blockSize)

@@ -81,7 +81,7 @@ protected:
 
     void map (int action, int controller)
     {
-        processor.parameters.state.setProperty (OZAudioStateView::ccStateKey (action), controller, nullptr);
+        processor.parameters.state.setProperty (StateKeys::ccStates (action), controller, nullptr);
     }
 
     /** Maps every action to controllers the tests never send, or to one number. */
@@ -248,7 +248,7 @@ TEST_F (MidiActions, WithoutAnEditorOnlyRandomDiceActs)
 
     int changed = 0;
     for (int i = 0; i < 64; ++i)
-        changed += (double) processor.parameters.state[OZAudioStateView::faderKey (i)] != 0.5 ? 1 : 0;
+        changed += (double) processor.parameters.state[StateKeys::fader (i)] != 0.5 ? 1 : 0;
 
     EXPECT_GT (changed, 60);
 }
@@ -267,7 +267,7 @@ TEST_F (MidiActions, OtherMessagesNeverAct)
 TEST_F (MidiActions, MappingTextFromARestoredStateIsReadAsNumbers)
 {
     mapAllAway();
-    processor.parameters.state.setProperty (OZAudioStateView::ccStateKey (9), "21", nullptr);
+    processor.parameters.state.setProperty (StateKeys::ccStates (9), "21", nullptr);
     setChannel ("1");
     EXPECT_EQ (send ({ juce::MidiMessage::controllerEvent (2, 21, 127) }),
                (std::vector<std::string> { "lockSwitch" }));

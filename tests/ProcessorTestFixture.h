@@ -29,8 +29,8 @@ protected:
 
     void setStep (int step, double level, bool dot = false)
     {
-        processor.parameters.state.setProperty (OZAudioStateView::faderKey (step), level, nullptr);
-        processor.parameters.state.setProperty (OZAudioStateView::dotsKey (step), dot, nullptr);
+        processor.parameters.state.setProperty (StateKeys::fader (step), level, nullptr);
+        processor.parameters.state.setProperty (StateKeys::dots (step), dot, nullptr);
     }
 
     void setLoop (int first, int end) { processor.setLoopRangeFields (first, end); }

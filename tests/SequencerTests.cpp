@@ -251,7 +251,7 @@ TEST_F (SequencerTest, ARandomDrawWithoutAnEditorIsOneUndoStep)
 
     for (int i = 0; i < 64; ++i)
     {
-        const auto value = processor.parameters.state[OZAudioStateView::faderKey (i)];
+        const auto value = processor.parameters.state[StateKeys::fader (i)];
         EXPECT_TRUE (value.isDouble());
         changed += (double) value != 0.25 ? 1 : 0;
         EXPECT_FLOAT_EQ (processor.getAudioStateView().getFader (i), (float) (double) value);
@@ -263,7 +263,7 @@ TEST_F (SequencerTest, ARandomDrawWithoutAnEditorIsOneUndoStep)
 
     for (int i = 0; i < 64; ++i)
     {
-        EXPECT_DOUBLE_EQ ((double) processor.parameters.state[OZAudioStateView::faderKey (i)], 0.25) << i;
+        EXPECT_DOUBLE_EQ ((double) processor.parameters.state[StateKeys::fader (i)], 0.25) << i;
         EXPECT_FLOAT_EQ (processor.getAudioStateView().getFader (i), 0.25f);
     }
 
@@ -285,7 +285,7 @@ TEST_F (SequencerTest, WithAnEditorOpenADrawOnlyTellsTheEditor)
     ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return log.draws == 1; }));
 
     for (int i = 0; i < 64; ++i)
-        EXPECT_DOUBLE_EQ ((double) processor.parameters.state[OZAudioStateView::faderKey (i)], 0.25);
+        EXPECT_DOUBLE_EQ ((double) processor.parameters.state[StateKeys::fader (i)], 0.25);
 
     processor.removeListener (&log);
 }

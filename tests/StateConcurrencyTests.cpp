@@ -33,16 +33,16 @@ void writeAll (TorvaneAudioProcessor& processor, int variant)
 
     undo->beginNewTransaction();
 
-    for (int i = 0; i < OZAudioStateView::numSteps; ++i)
+    for (int i = 0; i < StateKeys::numSteps; ++i)
     {
-        state.setProperty (OZAudioStateView::faderKey (i), levels[variant % 4], undo);
-        state.setProperty (OZAudioStateView::dotsKey (i), (variant + i) % 2 == 0, undo);
+        state.setProperty (StateKeys::fader (i), levels[variant % 4], undo);
+        state.setProperty (StateKeys::dots (i), (variant + i) % 2 == 0, undo);
     }
 
-    for (int i = 0; i < OZAudioStateView::numActions; ++i)
-        state.setProperty (OZAudioStateView::ccStateKey (i), controllers[(variant + i) % 4], nullptr);
+    for (int i = 0; i < StateKeys::numActions; ++i)
+        state.setProperty (StateKeys::ccStates (i), controllers[(variant + i) % 4], nullptr);
 
-    state.setProperty (OZAudioStateView::channelSelectorKey, channels[variant % 4], nullptr);
+    state.setProperty (StateKeys::channelSelector, channels[variant % 4], nullptr);
 }
 
 /** True when a saved state holds one write whole: all 64 levels alike and from the set. */
@@ -55,7 +55,7 @@ bool isOneWrite (const TorvaneAudioProcessor& processor, const juce::MemoryBlock
 
     const auto first = (float) xml->getDoubleAttribute ("fader0");
 
-    for (int i = 0; i < OZAudioStateView::numSteps; ++i)
+    for (int i = 0; i < StateKeys::numSteps; ++i)
         if ((float) xml->getDoubleAttribute ("fader" + juce::String (i)) != first)
             return false;
 
@@ -96,11 +96,11 @@ TEST (StateConcurrency, EveryThreadSeesOnlyWholeWrites)
 
             while (!stop)
             {
-                for (int i = 0; i < OZAudioStateView::numSteps; ++i)
+                for (int i = 0; i < StateKeys::numSteps; ++i)
                     if (!isOneOf (view.getFader (i), levels))
                         ++strangeReads;
 
-                for (int i = 0; i < OZAudioStateView::numActions; ++i)
+                for (int i = 0; i < StateKeys::numActions; ++i)
                     if (!isOneOf (view.getControllerForAction (i), controllers))
                         ++strangeReads;
 
@@ -165,15 +165,15 @@ TEST (StateConcurrency, EveryThreadSeesOnlyWholeWrites)
     const auto& view = processor.getAudioStateView();
     const auto& state = processor.parameters.state;
 
-    for (int i = 0; i < OZAudioStateView::numSteps; ++i)
+    for (int i = 0; i < StateKeys::numSteps; ++i)
     {
-        EXPECT_FLOAT_EQ (view.getFader (i), (float) state[OZAudioStateView::faderKey (i)]);
-        EXPECT_EQ (view.getDot (i), (bool) state[OZAudioStateView::dotsKey (i)]);
+        EXPECT_FLOAT_EQ (view.getFader (i), (float) state[StateKeys::fader (i)]);
+        EXPECT_EQ (view.getDot (i), (bool) state[StateKeys::dots (i)]);
     }
 
-    for (int i = 0; i < OZAudioStateView::numActions; ++i)
-        EXPECT_EQ (view.getControllerForAction (i), (int) state[OZAudioStateView::ccStateKey (i)]);
+    for (int i = 0; i < StateKeys::numActions; ++i)
+        EXPECT_EQ (view.getControllerForAction (i), (int) state[StateKeys::ccStates (i)]);
 
-    EXPECT_EQ (view.getChannelSelector(), (int) state[OZAudioStateView::channelSelectorKey]);
+    EXPECT_EQ (view.getChannelSelector(), (int) state[StateKeys::channelSelector]);
 }
 } // namespace

@@ -23,17 +23,17 @@ inline void setEveryKey (TorvaneAudioProcessor& processor)
         auto* undo = &processor.undoManager;
         undo->beginNewTransaction();
 
-        for (int i = 0; i < OZAudioStateView::numSteps; ++i)
+        for (int i = 0; i < StateKeys::numSteps; ++i)
         {
-            state.setProperty (OZAudioStateView::faderKey (i), (double) ((i * 7) % 11) / 10.0, undo);
-            state.setProperty (OZAudioStateView::lockKey (i), i % 3 == 0, undo);
-            state.setProperty (OZAudioStateView::dotsKey (i), i % 4 == 1, undo);
+            state.setProperty (StateKeys::fader (i), (double) ((i * 7) % 11) / 10.0, undo);
+            state.setProperty (StateKeys::lock (i), i % 3 == 0, undo);
+            state.setProperty (StateKeys::dots (i), i % 4 == 1, undo);
         }
 
-        for (int i = 0; i < OZAudioStateView::numActions; ++i)
-            state.setProperty (OZAudioStateView::ccStateKey (i), (i * 5) % 128, nullptr);
+        for (int i = 0; i < StateKeys::numActions; ++i)
+            state.setProperty (StateKeys::ccStates (i), (i * 5) % 128, nullptr);
 
-        state.setProperty (OZAudioStateView::channelSelectorKey, 5, nullptr);
+        state.setProperty (StateKeys::channelSelector, 5, nullptr);
         state.setProperty ("ComboBoxFastArraySize", 3, nullptr);
 
         for (int i = 0; i < 3; ++i)

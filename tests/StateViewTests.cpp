@@ -14,17 +14,16 @@ void expectViewMatchesTree (const TorvaneAudioProcessor& processor)
     const auto& view = processor.getAudioStateView();
     const auto& state = processor.parameters.state;
 
-    for (int i = 0; i < OZAudioStateView::numSteps; ++i)
+    for (int i = 0; i < StateKeys::numSteps; ++i)
     {
-        EXPECT_FLOAT_EQ (view.getFader (i), (float) state[OZAudioStateView::faderKey (i)]) << "fader " << i;
-        EXPECT_EQ (view.getDot (i), (bool) state[OZAudioStateView::dotsKey (i)]) << "dots " << i;
+        EXPECT_FLOAT_EQ (view.getFader (i), (float) state[StateKeys::fader (i)]) << "fader " << i;
+        EXPECT_EQ (view.getDot (i), (bool) state[StateKeys::dots (i)]) << "dots " << i;
     }
 
-    for (int i = 0; i < OZAudioStateView::numActions; ++i)
-        EXPECT_EQ (view.getControllerForAction (i), (int) state[OZAudioStateView::ccStateKey (i)])
-            << "CC " << i;
+    for (int i = 0; i < StateKeys::numActions; ++i)
+        EXPECT_EQ (view.getControllerForAction (i), (int) state[StateKeys::ccStates (i)]) << "CC " << i;
 
-    EXPECT_EQ (view.getChannelSelector(), (int) state[OZAudioStateView::channelSelectorKey]);
+    EXPECT_EQ (view.getChannelSelector(), (int) state[StateKeys::channelSelector]);
 }
 
 TEST (StateView, OfAFreshProcessorReadsZero)
@@ -47,12 +46,12 @@ TEST (StateView, FollowsWritesUndoAndRedo)
     const auto& view = processor.getAudioStateView();
 
     undo.beginNewTransaction();
-    state.setProperty (OZAudioStateView::faderKey (3), 0.25, &undo);
-    state.setProperty (OZAudioStateView::dotsKey (3), true, &undo);
+    state.setProperty (StateKeys::fader (3), 0.25, &undo);
+    state.setProperty (StateKeys::dots (3), true, &undo);
     undo.beginNewTransaction();
-    state.setProperty (OZAudioStateView::faderKey (3), 0.75, &undo);
-    state.setProperty (OZAudioStateView::ccStateKey (2), 64, nullptr);
-    state.setProperty (OZAudioStateView::channelSelectorKey, 17, nullptr);
+    state.setProperty (StateKeys::fader (3), 0.75, &undo);
+    state.setProperty (StateKeys::ccStates (2), 64, nullptr);
+    state.setProperty (StateKeys::channelSelector, 17, nullptr);
 
     const auto expectStep3 = [&] (float level, bool dot)
     {
@@ -74,7 +73,7 @@ TEST (StateView, FollowsWritesUndoAndRedo)
     undo.redo();
     expectStep3 (0.75f, true);
 
-    state.removeProperty (OZAudioStateView::faderKey (3), nullptr);
+    state.removeProperty (StateKeys::fader (3), nullptr);
     expectStep3 (0.0f, true);
 }
 
@@ -109,7 +108,7 @@ TEST (StateView, IgnoresTheSameKeysInsideChildren)
 {
     TorvaneAudioProcessor processor;
     addPresets (processor, { "Preset" });
-    processor.parameters.state.getChild (12).setProperty (OZAudioStateView::faderKey (1), 1.0, nullptr);
+    processor.parameters.state.getChild (12).setProperty (StateKeys::fader (1), 1.0, nullptr);
 
     EXPECT_EQ (processor.getAudioStateView().getFader (0), 0.0f);
     EXPECT_EQ (processor.getAudioStateView().getFader (1), 0.0f);
@@ -156,8 +155,8 @@ TEST_P (UnreadableValues, ReadAsZeroAndLevelsStayInsideTheirRange)
     TorvaneAudioProcessor processor;
     auto& state = processor.parameters.state;
 
-    for (const auto& key : { OZAudioStateView::faderKey (7), OZAudioStateView::dotsKey (7),
-                             OZAudioStateView::ccStateKey (7), OZAudioStateView::channelSelectorKey })
+    for (const auto& key :
+         { StateKeys::fader (7), StateKeys::dots (7), StateKeys::ccStates (7), StateKeys::channelSelector })
     {
         state.setProperty (key, "1", nullptr);
         state.setProperty (key, value, nullptr);

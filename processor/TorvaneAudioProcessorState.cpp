@@ -1,0 +1,84 @@
+#include "TorvaneAudioProcessor.h"
+
+#include "PresetNameCodec.h"
+#include "StateBlock.h"
+#include "StateKeys.h"
+#include "TorvaneAudioProcessorPosting.h"
+
+// The state block: saving the state tree, restoring it with its delayed notification, and the
+// preset children.
+
+namespace
+{
+
+/** Calls on the message thread once the hi-res millisecond counter has reached the due time.
+    JUCE's timer thread counts a new timer's delay from its own last wake-up, which may lie
+    before the timer was started, so one delay can end a little early: whatever is left is
+    waited again. */
+void callOnMessageThreadAt (double dueMs, std::function<void()> call)
+{
+    const auto left = dueMs - juce::Time::getMillisecondCounterHiRes();
+
+    if (left <= 0.0)
+    {
+        call();
+        return;
+    }
+
+    juce::Timer::callAfterDelay (juce::jmax (1, (int) std::ceil (left)),
+                                 [dueMs, call = std::move (call)]() mutable
+                                 { callOnMessageThreadAt (dueMs, std::move (call)); });
+}
+} // namespace
+
+void TorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    std::unique_ptr<juce::XmlElement> xml;
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        xml = parameters.copyState().createXml();
+    }
+
+    if (xml != nullptr)
+        copyXmlToBinary (*xml, destData);
+}
+
+void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto restored = StateBlock::readTree (data, sizeInBytes, parameters);
+
+    if (!restored.isValid())
+        return;
+
+    const auto first = StateBlock::readLoopField (restored, StateKeys::loopRangeMin);
+    const auto end = StateBlock::readLoopField (restored, StateKeys::loopRangeMax);
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        parameters.replaceState (restored);
+        loopStart = first;
+        loopEnd = end;
+    }
+
+    // The listeners hear of the restore no sooner than 100 ms from now; the closure holds a weak
+    // reference, so it does nothing once the processor is gone.
+    callOnMessageThreadAt (juce::Time::getMillisecondCounterHiRes() + 100.0,
+                           [self = juce::WeakReference<TorvaneAudioProcessor> (this)]
+                           {
+                               if (auto* processor = self.get())
+                                   processor->postToListeners ([] (Listener& l) { l.stateRestored(); });
+                           });
+}
+
+void TorvaneAudioProcessor::addPresetTree (const juce::String& name)
+{
+    if (name.isEmpty())
+        return;
+
+    auto tree = std::make_unique<juce::ValueTree> (PresetNameCodec::encode (name));
+
+    const juce::ScopedLock lock (stateLock);
+    parameters.state.appendChild (*tree, nullptr);
+    presetTrees.push_back (std::move (tree));
+}
