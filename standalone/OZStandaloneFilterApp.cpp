@@ -2,6 +2,98 @@
 
 #include <vector>
 
+#if JUCE_LINUX || JUCE_BSD
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+/** Turns SIGTERM into the operating system's quit request. Logging out and service managers end
+    programs on Linux with SIGTERM; without a handler the program would die on the spot and lose
+    the settings it writes at shutdown. A signal handler may do almost nothing, so it only writes a
+    byte into a pipe that the message loop watches; the quit itself runs on the message thread. */
+class OZStandaloneFilterApp::TerminationSignalWatcher
+{
+public:
+    explicit TerminationSignalWatcher (std::function<void()> onRequest)
+    {
+#if JUCE_LINUX || JUCE_BSD
+        if (::pipe (pipeEnds) != 0)
+        {
+            pipeEnds[0] = pipeEnds[1] = -1;
+            return;
+        }
+
+        for (auto end : pipeEnds)
+        {
+            ::fcntl (end, F_SETFL, ::fcntl (end, F_GETFL) | O_NONBLOCK);
+            ::fcntl (end, F_SETFD, FD_CLOEXEC);
+        }
+
+        writeEnd = pipeEnds[1];
+
+        juce::LinuxEventLoop::registerFdCallback (pipeEnds[0],
+                                                  [onRequest = std::move (onRequest)] (int fd)
+                                                  {
+                                                      char bytes[16];
+
+                                                      while (::read (fd, bytes, sizeof (bytes)) > 0)
+                                                      {
+                                                      }
+
+                                                      onRequest();
+                                                  });
+
+        struct sigaction action
+        {
+        };
+        action.sa_handler = signalled;
+        sigemptyset (&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        installed = ::sigaction (SIGTERM, &action, &previous) == 0;
+#else
+        juce::ignoreUnused (onRequest);
+#endif
+    }
+
+    ~TerminationSignalWatcher()
+    {
+#if JUCE_LINUX || JUCE_BSD
+        if (installed)
+            ::sigaction (SIGTERM, &previous, nullptr);
+
+        writeEnd = -1;
+
+        if (pipeEnds[0] >= 0)
+        {
+            juce::LinuxEventLoop::unregisterFdCallback (pipeEnds[0]);
+            ::close (pipeEnds[0]);
+            ::close (pipeEnds[1]);
+        }
+#endif
+    }
+
+private:
+#if JUCE_LINUX || JUCE_BSD
+    static void signalled (int)
+    {
+        const char byte = 1;
+
+        if (writeEnd >= 0) [[maybe_unused]]
+            const auto written = ::write (writeEnd, &byte, 1);
+    }
+
+    static inline volatile std::sig_atomic_t writeEnd = -1;
+    int pipeEnds[2] { -1, -1 };
+    struct sigaction previous
+    {
+    };
+    bool installed = false;
+#endif
+
+    JUCE_DECLARE_NON_COPYABLE (TerminationSignalWatcher)
+};
+
 OZStandaloneFilterApp::OZStandaloneFilterApp()
 {
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
@@ -30,6 +122,7 @@ OZStandaloneFilterApp::OZStandaloneFilterApp()
 
 OZStandaloneFilterApp::~OZStandaloneFilterApp()
 {
+    terminationWatcher = nullptr;
     mainWindow = nullptr;
 }
 
@@ -52,10 +145,13 @@ void OZStandaloneFilterApp::initialise (const juce::String&)
 {
     mainWindow.reset (createWindow());
     mainWindow->setVisible (true);
+
+    terminationWatcher = std::make_unique<TerminationSignalWatcher> ([this] { systemRequestedQuit(); });
 }
 
 void OZStandaloneFilterApp::shutdown()
 {
+    terminationWatcher = nullptr;
     mainWindow = nullptr;
     appProperties.saveIfNeeded();
 }

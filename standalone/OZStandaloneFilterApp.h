@@ -29,5 +29,8 @@ public:
     std::unique_ptr<juce::OZStandaloneFilterWindow> mainWindow;
 
 private:
+    class TerminationSignalWatcher;
+    std::unique_ptr<TerminationSignalWatcher> terminationWatcher;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OZStandaloneFilterApp)
 };

@@ -186,4 +186,20 @@ expect_equal "window height without the bar" "$HEIGHT" $((first_height - 30))
 click_close_button
 wait_for_exit
 
+echo "== SIGTERM (logging out, a service manager): saves and quits like the system's quit request"
+rm -f "$settings"
+start_program
+read_geometry
+term_x=$X term_y=$Y
+kill -TERM "$pid"
+wait_for_exit
+
+[ -f "$settings" ] || fail "no settings file after SIGTERM"
+for key in filterState windowX windowY shouldMuteInput audioSetup; do
+    has_setting "$key" || fail "after SIGTERM the settings hold no $key"
+done
+expect_equal "windowX stored at SIGTERM" "$(setting windowX)" "$term_x"
+expect_equal "windowY stored at SIGTERM" "$(setting windowY)" "$term_y"
+"$state_tool" decode "$(setting filterState)" dryWet >/dev/null || fail "the filterState stored at SIGTERM is no state"
+
 echo "PASSED"
