@@ -1,3 +1,4 @@
+#include "MovingPlayHead.h"
 #include "ProcessorTestFixture.h"
 
 #include <cmath>
@@ -354,5 +355,76 @@ TEST_F (FilterTest, MonoInputCopiesTheFirstChannelInTheStandaloneProgram)
     EXPECT_EQ (maxDifference (buffer, pluginBuffer, 0, blockSize) > 0.0f, true);
     for (int i = 0; i < blockSize; ++i)
         ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
+}
+} // namespace
+
+namespace
+{
+/** Hosts send blocks of no samples (to flush parameters, or just because). Such a block must trip
+    no assertion and leave no trace: a run with empty blocks between the real ones gives the same
+    output, sample for sample, as the run without them, across a step change, a moving smoother
+    and the effect switched off just before an empty block. */
+TEST (EmptyBlocks, TripNoAssertionAndChangeNothingThatFollows)
+{
+    constexpr int blockSize = 512, numBlocks = 24;
+
+    const auto run = [] (bool withEmptyBlocks)
+    {
+        TorvaneAudioProcessor processor;
+        const auto set = [&processor] (const char* id, float value)
+        {
+            auto* parameter = processor.parameters.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        };
+        set ("smoother", 0.8f);
+
+        for (int i = 0; i < OZAudioStateView::numSteps; ++i)
+            processor.parameters.state.setProperty (OZAudioStateView::faderKey (i), (i % 4) / 3.0, nullptr);
+
+        MovingPlayHead playHead; // 120 BPM at "1/16": a new step every 5512.5 samples
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (44100.0, blockSize);
+
+        juce::AudioBuffer<float> output (2, blockSize * numBlocks);
+        juce::AudioBuffer<float> block (2, blockSize), empty (2, 0);
+        juce::MidiBuffer midi;
+        bool assertion = false;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            if (b == 15)
+                processor.effectEnabled = false;
+
+            if (withEmptyBlocks && b % 5 == 0)
+            {
+                const testing_helpers::ErrorStreamCapture errors;
+                processor.processBlock (empty, midi);
+                processor.processBlock (empty, midi);
+                assertion = assertion || errors.sawAssertion();
+            }
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (c, i, std::sin (0.07f * (float) (b * blockSize + i) + (float) c));
+
+            processor.processBlock (block, midi);
+            playHead.samples += blockSize;
+
+            for (int c = 0; c < 2; ++c)
+                output.copyFrom (c, b * blockSize, block, c, 0, blockSize);
+        }
+
+        processor.setPlayHead (nullptr);
+        testing_helpers::pumpMessages (20);
+        return std::make_pair (output, assertion);
+    };
+
+    const auto [plain, plainAssertion] = run (false);
+    const auto [interrupted, assertion] = run (true);
+    EXPECT_FALSE (assertion) << "an empty block tripped an assertion";
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < plain.getNumSamples(); ++i)
+            ASSERT_EQ (plain.getSample (c, i), interrupted.getSample (c, i)) << c << " " << i;
 }
 } // namespace

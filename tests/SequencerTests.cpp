@@ -113,6 +113,255 @@ INSTANTIATE_TEST_SUITE_P (
                        ShrinkCase { "PingPongAscending", pingPong, true, { 20, 21, 8, 7 } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
+struct StepLog : TorvaneAudioProcessor::Listener
+{
+    void stepPositionChanged (int step) override { steps.push_back (step); }
+    void randomStepsGenerated() override { ++draws; }
+    std::vector<int> steps;
+    int draws = 0;
+};
+
+struct DirectionChangeCase
+{
+    const char* name;
+    Direction before;
+    int first, end, playedBefore;
+    Direction after;
+    std::vector<int> expected;
+};
+
+void PrintTo (const DirectionChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DirectionChange
+    : public SequencerTest
+    , public ::testing::WithParamInterface<DirectionChangeCase>
+{
+};
+
+// A turn that lands on the end of the range turns back into it, never one step past it.
+TEST_P (DirectionChange, KeepsThePlayingStepInsideTheRange)
+{
+    const auto& c = GetParam();
+    start (c.before, c.first, c.end, 0);
+    play (c.playedBefore);
+    setParameter ("direction", (float) c.after);
+    EXPECT_EQ (play ((int) c.expected.size()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sequencer, DirectionChange,
+    ::testing::Values (
+        DirectionChangeCase {
+            "ForwardToPingPongAtTheLastStep", forward, 0, 4, 3, pingPong, { 3, 2, 1, 0, 1, 2 } },
+        DirectionChangeCase {
+            "ForwardToPingPongAtStep63", forward, 60, 64, 3, pingPong, { 63, 62, 61, 60, 61 } },
+        DirectionChangeCase {
+            "BackwardToPingPongAtTheFirstStep", backward, 0, 4, 4, pingPong, { 0, 1, 2, 3, 2 } },
+        DirectionChangeCase {
+            "BackwardToPingPongAtTheLoopStart", backward, 5, 9, 4, pingPong, { 5, 6, 7, 8, 7 } },
+        DirectionChangeCase { "PingPongToForward", pingPong, 0, 4, 5, forward, { 1, 2, 3, 0 } },
+        DirectionChangeCase { "PingPongToBackward", pingPong, 0, 4, 2, backward, { 2, 1, 0, 3 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** A host transport that the test places: a position in steps ("1/16" at any tempo, so four
+    steps per quarter note) and a play state. */
+struct PlacedPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (playing);
+        info.setPpqPosition (steps / 4.0);
+        return info;
+    }
+
+    double steps = 0.0;
+    bool playing = false;
+};
+
+struct TransportCase
+{
+    const char* name;
+    Direction direction;
+    int first, end;
+    int earlierSixteenths;     // played from position 0 before the transport stops and moves
+    int stoppedBlocks;         // processed at the start position before the transport starts
+    double startStep;          // where the transport starts; negative in a count-in or pre-roll
+    std::vector<int> expected; // the step heard in each sixteenth from the start on
+};
+
+void PrintTo (const TransportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TransportStart
+    : public SequencerTest
+    , public ::testing::WithParamInterface<TransportCase>
+{
+protected:
+    /** Processes one small block at the play head's position, then moves it on by a quarter step. */
+    void processBlockAt (PlacedPlayHead& head, double advance)
+    {
+        juce::AudioBuffer<float> buffer (2, 16);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        head.steps += advance;
+    }
+};
+
+// Four blocks per sixteenth: the step of each sixteenth is heard from its first block on, whether
+// or not the host processed blocks while stopped, and a count-in plays the steps that lead into
+// the loop start instead of steps that do not exist.
+TEST_P (TransportStart, PlaysTheStepOfThePositionAtOnce)
+{
+    const auto& c = GetParam();
+    setParameter ("direction", (float) c.direction);
+    setLoop (c.first, c.end);
+
+    PlacedPlayHead head;
+    processor.setPlayHead (&head);
+    processor.prepareToPlay (44100.0, 16);
+
+    head.playing = true;
+
+    for (int block = 0; block < c.earlierSixteenths * 4; ++block)
+        processBlockAt (head, 0.25);
+
+    head.playing = false;
+    head.steps = c.startStep;
+
+    for (int block = 0; block < c.stoppedBlocks; ++block)
+        processBlockAt (head, 0.0);
+
+    head.playing = true;
+    std::vector<int> heard;
+
+    for (size_t sixteenth = 0; sixteenth < c.expected.size(); ++sixteenth)
+    {
+        std::vector<int> inThisSixteenth;
+
+        for (int block = 0; block < 4; ++block)
+        {
+            processBlockAt (head, 0.25);
+            inThisSixteenth.push_back (processor.currentStep);
+        }
+
+        EXPECT_EQ (inThisSixteenth, std::vector<int> (4, inThisSixteenth.front()))
+            << "sixteenth " << sixteenth;
+        heard.push_back (inThisSixteenth.front());
+    }
+
+    EXPECT_EQ (heard, c.expected);
+    processor.setPlayHead (nullptr);
+    testing_helpers::pumpMessages (20);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sequencer, TransportStart,
+    ::testing::Values (
+        TransportCase { "ForwardAtABarStart",
+                        forward,
+                        0,
+                        16,
+                        0,
+                        0,
+                        0.0,
+                        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1 } },
+        TransportCase { "ForwardAfterStoppedBlocks",
+                        forward,
+                        0,
+                        16,
+                        0,
+                        8,
+                        0.0,
+                        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1 } },
+        TransportCase {
+            "ForwardAfterStoppedBlocksAtBarThree", forward, 0, 12, 0, 8, 32.0, { 8, 9, 10, 11, 0, 1, 2 } },
+        TransportCase {
+            "ForwardAfterPlayingStoppingAndMovingBack", forward, 0, 16, 7, 8, 0.0, { 0, 1, 2, 3 } },
+        TransportCase { "ForwardAfterACountIn", forward, 0, 16, 0, 0, -4.0, { 12, 13, 14, 15, 0, 1, 2, 3 } },
+        TransportCase { "ForwardAfterAPreRollAndStoppedBlocks",
+                        forward,
+                        4,
+                        12,
+                        0,
+                        8,
+                        -6.0,
+                        { 6, 7, 8, 9, 10, 11, 4, 5, 6 } },
+        TransportCase {
+            "BackwardAfterStoppedBlocks", backward, 0, 8, 0, 8, 0.0, { 0, 7, 6, 5, 4, 3, 2, 1, 0, 7 } },
+        TransportCase { "BackwardAfterACountIn", backward, 0, 8, 0, 0, -2.0, { 6, 5, 4, 3, 2, 1, 0, 7 } },
+        TransportCase { "PingPongSeededAtStep63", pingPong, 0, 64, 0, 8, 63.0, { 63, 62, 61, 60 } },
+        TransportCase {
+            "PingPongRestartedWhileDescending", pingPong, 0, 4, 6, 4, 0.0, { 0, 1, 2, 3, 2, 1, 0, 1 } },
+        TransportCase { "PingPongRestartedWhileDescendingAboveTheLoopStart",
+                        pingPong,
+                        4,
+                        8,
+                        6,
+                        4,
+                        0.0,
+                        { 4, 5, 6, 7, 6, 5, 4 } },
+        TransportCase { "PingPongAfterACountIn", pingPong, 0, 4, 0, 0, -1.0, { 3, 2, 1, 0, 1, 2, 3, 2 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// Whatever the range, the direction, its changes, the starts and stops and the positions (before
+// 0 included), a playing transport plays and posts steps of the loop range only.
+TEST_F (SequencerTest, APlayingTransportStaysInsideTheLoopRange)
+{
+    StepLog log;
+    processor.addListener (&log);
+    juce::Random random (20261214);
+
+    for (int run = 0; run < 300; ++run)
+    {
+        const auto first = random.nextInt (64);
+        const auto end = first + 1 + random.nextInt (64 - first);
+        setLoop (first, end);
+        setParameter ("direction", (float) random.nextInt (3));
+
+        auto at = random.nextDouble() * 200.0 - 100.0;
+        auto playing = random.nextBool();
+
+        for (int update = 0; update < 120; ++update)
+        {
+            if (random.nextInt (20) == 0)
+                setParameter ("direction", (float) random.nextInt (3));
+
+            if (random.nextInt (25) == 0)
+            {
+                playing = !playing;
+
+                if (random.nextBool())
+                    at = random.nextDouble() * 200.0 - 100.0; // the host moves while stopped
+            }
+
+            processor.updateStepPosition (at, playing);
+
+            if (playing)
+            {
+                const auto step = processor.currentStep.load();
+                ASSERT_TRUE (step >= first && step < end)
+                    << "step " << step << " outside " << first << ".." << end << " at " << at;
+                ASSERT_EQ (processor.lastStepSentToUI, step);
+            }
+
+            at += 0.25 + random.nextDouble() * 1.5;
+        }
+
+        processor.updateStepPosition (at, false);
+    }
+
+    testing_helpers::pumpMessages (20);
+    processor.removeListener (&log);
+}
+
 TEST_F (SequencerTest, SeedsTheNextStepFromThePositionWhenTheTransportStarts)
 {
     start (forward, 4, 12, 0);
@@ -147,14 +396,6 @@ TEST_F (SequencerTest, AnEmptyLoopRangeSeedsItsStart)
     processor.updateStepPosition (13.0, true);
     EXPECT_EQ (processor.currentStep.load(), 7);
 }
-
-struct StepLog : TorvaneAudioProcessor::Listener
-{
-    void stepPositionChanged (int step) override { steps.push_back (step); }
-    void randomStepsGenerated() override { ++draws; }
-    std::vector<int> steps;
-    int draws = 0;
-};
 
 TEST_F (SequencerTest, AStoppedTransportPostsMinusOneOnce)
 {

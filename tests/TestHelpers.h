@@ -3,6 +3,9 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
 
 namespace testing_helpers
 {
@@ -22,4 +25,25 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2
 
     return condition();
 }
+
+/** Collects what is written to std::cerr while it lives. A Debug build of JUCE reports every failed
+    assertion there ("JUCE Assertion failure in ..."), also from inside a loaded plug-in module,
+    which shares the C++ runtime's streams with the host. */
+class ErrorStreamCapture
+{
+public:
+    ErrorStreamCapture()
+        : previous (std::cerr.rdbuf (captured.rdbuf()))
+    {
+    }
+
+    ~ErrorStreamCapture() { std::cerr.rdbuf (previous); }
+
+    std::string text() const { return captured.str(); }
+    bool sawAssertion() const { return text().find ("JUCE Assertion failure") != std::string::npos; }
+
+private:
+    std::ostringstream captured;
+    std::streambuf* previous;
+};
 } // namespace testing_helpers

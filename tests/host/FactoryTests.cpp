@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <dlfcn.h>
 
@@ -98,5 +100,46 @@ TEST (VST3Factory, DescribesTheMakerAndTwoClassesWithTheirIds)
     factory->release();
     factory->release();
     EXPECT_TRUE (exit());
+}
+
+TEST (VST3Factory, PublishesItsOneProgramWithAName)
+{
+    Module module;
+    ASSERT_NE (module.handle, nullptr) << dlerror();
+    ASSERT_TRUE (module.symbol<ModuleEntry> ("ModuleEntry") (module.handle));
+    auto* factory = module.symbol<GetFactory> ("GetPluginFactory")();
+    ASSERT_NE (factory, nullptr);
+
+    Steinberg::PClassInfo classInfo;
+    ASSERT_EQ (factory->getClassInfo (0, &classInfo), Steinberg::kResultOk);
+
+    Steinberg::Vst::IComponent* component = nullptr;
+    ASSERT_EQ (factory->createInstance (classInfo.cid, Steinberg::Vst::IComponent::iid.toTUID(),
+                                        reinterpret_cast<void**> (&component)),
+               Steinberg::kResultOk);
+    ASSERT_EQ (component->initialize (nullptr), Steinberg::kResultOk);
+
+    // The program list a host shows as the plug-in's presets, read as the SDK's validator reads it:
+    // every program in it must have a name.
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)),
+               Steinberg::kResultOk);
+    ASSERT_EQ (units->getProgramListCount(), 1);
+
+    Steinberg::Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultOk);
+    EXPECT_EQ (list.programCount, 1);
+
+    Steinberg::Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_EQ (
+        juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))),
+        "Default");
+
+    units->release();
+    component->terminate();
+    component->release();
+    factory->release();
+    EXPECT_TRUE (module.symbol<ModuleExit> ("ModuleExit")());
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "HostTestHelpers.h"
 #include "MovingPlayHead.h"
+#include "TestHelpers.h"
 
 namespace
 {
@@ -110,6 +111,61 @@ TEST (VST3Host, ProcessesABlockWithAPlayHead)
 
     plugin->releaseResources();
     plugin->setPlayHead (nullptr);
+}
+
+TEST (VST3Host, AnEmptyBlockTripsNoAssertionAndChangesNothing)
+{
+    // Two instances side by side, one of which is also sent empty blocks, as the SDK's validator
+    // and some hosts do; the outputs must stay identical.
+    auto plain = loadTorvane();
+    auto interrupted = loadTorvane();
+    ASSERT_NE (plain, nullptr);
+    ASSERT_NE (interrupted, nullptr);
+
+    MovingPlayHead playHeads[2];
+    juce::AudioPluginInstance* plugins[] = { plain.get(), interrupted.get() };
+
+    for (int p = 0; p < 2; ++p)
+    {
+        plugins[p]->setPlayHead (&playHeads[p]);
+        plugins[p]->prepareToPlay (44100.0, 512);
+    }
+
+    juce::AudioBuffer<float> buffers[] = { { 2, 512 }, { 2, 512 } };
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 24; ++block)
+    {
+        if (block % 4 == 0)
+        {
+            const testing_helpers::ErrorStreamCapture errors;
+            interrupted->processBlock (empty, midi);
+            EXPECT_FALSE (errors.sawAssertion()) << errors.text();
+        }
+
+        for (int p = 0; p < 2; ++p)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                    buffers[p].setSample (c, i,
+                                          std::sin ((float) (playHeads[p].samples + i) * 0.05f + (float) c));
+
+            plugins[p]->processBlock (buffers[p], midi);
+            playHeads[p].samples += 512;
+        }
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (buffers[0].getSample (c, i), buffers[1].getSample (c, i))
+                    << block << " " << c << " " << i;
+    }
+
+    for (auto* plugin : plugins)
+    {
+        plugin->releaseResources();
+        plugin->setPlayHead (nullptr);
+    }
 }
 
 TEST (VST3Host, StateRoundTripsThroughTheHost)
