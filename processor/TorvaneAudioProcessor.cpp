@@ -137,7 +137,9 @@ void TorvaneAudioProcessor::setCurrentProgram (int) {}
 
 const juce::String TorvaneAudioProcessor::getProgramName (int)
 {
-    return {};
+    // Hosts list the one program as the plug-in's preset: a nameless one shows as an empty entry
+    // (and fails the VST3 SDK's validator).
+    return "Default";
 }
 
 void TorvaneAudioProcessor::changeProgramName (int, const juce::String&) {}

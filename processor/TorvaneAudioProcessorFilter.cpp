@@ -82,6 +82,13 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     handleIncomingMidi (midi);
 
+    // Hosts send blocks of no samples (to flush parameters, for instance). Such a block has no
+    // place in time: it moves neither the sequence, the smoothed cutoff nor the wet-gain ramp, so
+    // the next block does exactly what it would have done without it (and JUCE's filter code
+    // refuses empty blocks anyway).
+    if (buffer.getNumSamples() == 0)
+        return;
+
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 

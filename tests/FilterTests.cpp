@@ -1,5 +1,6 @@
 #include "MovingPlayHead.h"
 #include "ProcessorTestFixture.h"
+#include "processor/StateKeys.h"
 
 #include <cmath>
 
@@ -378,8 +379,8 @@ TEST (EmptyBlocks, TripNoAssertionAndChangeNothingThatFollows)
         };
         set ("smoother", 0.8f);
 
-        for (int i = 0; i < OZAudioStateView::numSteps; ++i)
-            processor.parameters.state.setProperty (OZAudioStateView::faderKey (i), (i % 4) / 3.0, nullptr);
+        for (int i = 0; i < StateKeys::numSteps; ++i)
+            processor.parameters.state.setProperty (StateKeys::fader (i), (i % 4) / 3.0, nullptr);
 
         MovingPlayHead playHead; // 120 BPM at "1/16": a new step every 5512.5 samples
         processor.setPlayHead (&playHead);

@@ -125,7 +125,7 @@ TEST (ProcessorShell, IdentityAndPrograms)
         processor.setCurrentProgram (index);
         processor.changeProgramName (index, "Renamed");
         EXPECT_EQ (processor.getCurrentProgram(), 0);
-        EXPECT_TRUE (processor.getProgramName (index).isEmpty());
+        EXPECT_EQ (processor.getProgramName (index), "Default");
     }
 
     ASSERT_EQ (processor.getBusCount (true), 1);
