@@ -4,9 +4,24 @@
 
 namespace ui_testing
 {
+namespace
+{
+/** Test processes run side by side on one display share its pointer and its keyboard focus, so
+    only one of them at a time may have a test window up: a warp or a focus change from another
+    process would land in the middle of this one's gesture. */
+juce::InterProcessLock& displayLock()
+{
+    static juce::InterProcessLock lock (
+        "TorvaneDesktopTestWindow" +
+        juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789"));
+    return lock;
+}
+} // namespace
+
 DesktopTestWindow::DesktopTestWindow (juce::Component& content, juce::Point<int> screenTopLeft)
     : component (content)
 {
+    displayLock().enter();
     standalone_testing::tolerateXErrors();
     component.setTopLeftPosition (screenTopLeft);
     component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -20,6 +35,7 @@ DesktopTestWindow::~DesktopTestWindow()
 {
     component.removeFromDesktop();
     pump (20);
+    displayLock().exit();
 }
 
 juce::ComponentPeer& DesktopTestWindow::peer() const

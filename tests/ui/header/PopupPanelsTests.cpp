@@ -1,4 +1,5 @@
 #include "LooksTestHelpers.h"
+#include "StringArrayPrinter.h"
 #include "ui/DesktopTestWindow.h"
 #include "ui/components/OZInfoPanel.h"
 #include "ui/components/OZSemiTransparentPanel.h"
