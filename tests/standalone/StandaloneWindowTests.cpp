@@ -1,6 +1,7 @@
 #include "StandaloneTestHelpers.h"
 #include "TestHelpers.h"
 #include "XErrorTolerance.h"
+#include "ui/DesktopTestWindow.h"
 
 using namespace standalone_testing;
 
@@ -40,6 +41,9 @@ protected:
         const auto offset = window.getBounds().getCentre() - display->userArea.getCentre();
         return std::abs (offset.x) <= 1 && std::abs (offset.y) <= 1;
     }
+
+    // These windows would otherwise appear under another test process's pointer gestures.
+    ui_testing::ScopedDisplayLock displayLock;
 };
 } // namespace
 

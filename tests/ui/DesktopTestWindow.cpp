@@ -6,9 +6,6 @@ namespace ui_testing
 {
 namespace
 {
-/** Test processes run side by side on one display share its pointer and its keyboard focus, so
-    only one of them at a time may have a test window up: a warp or a focus change from another
-    process would land in the middle of this one's gesture. */
 juce::InterProcessLock& displayLock()
 {
     static juce::InterProcessLock lock (
@@ -18,10 +15,19 @@ juce::InterProcessLock& displayLock()
 }
 } // namespace
 
+ScopedDisplayLock::ScopedDisplayLock()
+{
+    displayLock().enter();
+}
+
+ScopedDisplayLock::~ScopedDisplayLock()
+{
+    displayLock().exit();
+}
+
 DesktopTestWindow::DesktopTestWindow (juce::Component& content, juce::Point<int> screenTopLeft)
     : component (content)
 {
-    displayLock().enter();
     standalone_testing::tolerateXErrors();
     component.setTopLeftPosition (screenTopLeft);
     component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -35,7 +41,6 @@ DesktopTestWindow::~DesktopTestWindow()
 {
     component.removeFromDesktop();
     pump (20);
-    displayLock().exit();
 }
 
 juce::ComponentPeer& DesktopTestWindow::peer() const

@@ -6,6 +6,21 @@
 
 namespace ui_testing
 {
+/** Test processes run side by side on one display share its pointer and its keyboard focus: a
+    window that another process shows, or a warp it makes, lands in the middle of this one's
+    gesture. While one of these lives, other test processes on the same display wait for theirs.
+    Every DesktopTestWindow holds one; a test that shows real windows some other way holds one
+    for as long as its windows are up. */
+class ScopedDisplayLock
+{
+public:
+    ScopedDisplayLock();
+    ~ScopedDisplayLock();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (ScopedDisplayLock)
+};
+
 /** Puts a component on the Xvfb desktop at a known place and drives it with the real pointer.
 
     Several components read the pointer from the desktop (getMouseXYRelative asks the X server),
@@ -40,6 +55,7 @@ public:
 private:
     void send (juce::Point<float> position, juce::ModifierKeys modifiers);
 
+    ScopedDisplayLock displayLock;
     juce::Component& component;
     juce::int64 time = 0;
 
