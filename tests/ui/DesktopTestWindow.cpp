@@ -58,8 +58,13 @@ void DesktopTestWindow::pump (int milliseconds)
 void DesktopTestWindow::send (juce::Point<float> position, juce::ModifierKeys modifiers)
 {
     // The X pointer goes first: whatever the component asks the desktop must agree with the event.
+    // The warp makes the X server send a motion event of its own, which JUCE hands on with the
+    // buttons it believes are down. Let it arrive while that belief is still the previous event's
+    // (a move, or a drag to where this event happens), and only then take on this event's buttons,
+    // or the motion event would read as a release in the middle of a drag or a press elsewhere.
     juce::Desktop::setMousePosition (component.localPointToGlobal (position).roundToInt());
     pump (5);
+    juce::ModifierKeys::currentModifiers = modifiers;
     time += 20;
     peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, modifiers,
                              juce::MouseInputSource::defaultPressure,
