@@ -51,7 +51,7 @@ std::set<int> merge (std::set<int> a, const std::set<int>& b)
 }
 } // namespace
 
-TEST (Dots, GesturesWithTheRealPointer)
+TEST (DotsOnDesktop, GesturesWithTheRealPointer)
 {
     const std::vector<DotGesture> gestures {
         { "a click on a lit dot darkens it", {}, {}, { { stepX (5), mid } }, { 5 } },
@@ -128,7 +128,7 @@ TEST (Dots, GesturesWithTheRealPointer)
     }
 }
 
-TEST (Dots, FirstClicksAfterConstructionAndAfterResetToggle)
+TEST (DotsOnDesktop, FirstClicksAfterConstructionAndAfterResetToggle)
 {
     OZDotsComponent row;
     row.setSize (rowW, rowH);

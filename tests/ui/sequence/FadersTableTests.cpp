@@ -40,9 +40,9 @@ struct CountingListener : OZSequencerFadersTable::Listener
 
 constexpr float startLevel = 0.5f;
 
-struct FadersTable : ::testing::Test
+struct FadersTableOnDesktop : ::testing::Test
 {
-    FadersTable()
+    FadersTableOnDesktop()
     {
         table.setSize (tableW, tableH);
 
@@ -168,7 +168,7 @@ std::vector<LevelGesture> levelGestures()
 }
 } // namespace
 
-TEST_F (FadersTable, LevelGesturesWithTheRealPointer)
+TEST_F (FadersTableOnDesktop, LevelGesturesWithTheRealPointer)
 {
     ui_testing::DesktopTestWindow window (table);
 
@@ -211,7 +211,7 @@ struct LockGesture
 };
 } // namespace
 
-TEST_F (FadersTable, LockModeGesturesLockOrUnlockTheStepsPassedAndKeepLevels)
+TEST_F (FadersTableOnDesktop, LockModeGesturesLockOrUnlockTheStepsPassedAndKeepLevels)
 {
     const std::vector<LockGesture> gestures {
         { "a press on an unlocked step locks it", {}, { { stepX (20), 100.0f } }, { 20 } },
@@ -261,7 +261,7 @@ TEST_F (FadersTable, LockModeGesturesLockOrUnlockTheStepsPassedAndKeepLevels)
     }
 }
 
-TEST_F (FadersTable, ListenersAreToldOnEveryReleaseEvenWhenTheyLeave)
+TEST_F (FadersTableOnDesktop, ListenersAreToldOnEveryReleaseEvenWhenTheyLeave)
 {
     struct Leaver : OZSequencerFadersTable::Listener
     {
@@ -570,7 +570,7 @@ struct CountingCache : juce::CachedComponentImage
 };
 } // namespace
 
-TEST_F (FadersTable, ADragRepaintsOnlyTheFadersItTouched)
+TEST_F (FadersTableOnDesktop, ADragRepaintsOnlyTheFadersItTouched)
 {
     std::vector<CountingCache*> caches;
 
