@@ -10,3 +10,14 @@
     whatever the caller draws next stays inside it.
 */
 void drawHaloPill (juce::Graphics& g, float width, float height, float cornerSize);
+
+/** The same halo pill with a body of another colour (the panels behind the step sequence use the
+    panel background). */
+void drawHaloPill (juce::Graphics& g, float width, float height, float cornerSize, juce::Colour body);
+
+/** The halo in its general form: the clip region is reduced to `outline`, then the rim (the area
+    (-1, -1, width, height) with rimCorner) and the body ((0.5, 1, width, height + 8) with
+    bodyCorner) are filled. The pills above are this with one corner size and their own outline.
+*/
+void drawHalo (juce::Graphics& g, const juce::Path& outline, float width, float height, float rimCorner,
+               float bodyCorner, juce::Colour body);
