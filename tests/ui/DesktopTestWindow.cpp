@@ -1,5 +1,6 @@
 #include "DesktopTestWindow.h"
 
+#include "XPointerEvents.h"
 #include "standalone/XErrorTolerance.h"
 
 namespace ui_testing
@@ -33,6 +34,7 @@ DesktopTestWindow::DesktopTestWindow (juce::Component& content, juce::Point<int>
     component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     component.setVisible (true);
     component.toFront (true);
+    stopServerPointerEvents (peer());
     time = juce::Time::currentTimeMillis();
     pump (100);
 }
@@ -58,10 +60,7 @@ void DesktopTestWindow::pump (int milliseconds)
 void DesktopTestWindow::send (juce::Point<float> position, juce::ModifierKeys modifiers)
 {
     // The X pointer goes first: whatever the component asks the desktop must agree with the event.
-    // The warp makes the X server send a motion event of its own, which JUCE hands on with the
-    // buttons it believes are down. Let it arrive while that belief is still the previous event's
-    // (a move, or a drag to where this event happens), and only then take on this event's buttons,
-    // or the motion event would read as a release in the middle of a drag or a press elsewhere.
+    // JUCE's idea of the buttons held follows the event, as it does for a real button press.
     juce::Desktop::setMousePosition (component.localPointToGlobal (position).roundToInt());
     pump (5);
     juce::ModifierKeys::currentModifiers = modifiers;
