@@ -27,10 +27,7 @@ private:
     not from the event, so a gesture is made the way a user makes it: the X pointer is warped to
     each position first, and the event then enters through the window's peer, as one from the X
     server would. Positions are in the component's own coordinates. Needs a display (the test
-    command runs the tests under Xvfb).
-
-    The display has one pointer for every test process: name the suite of a test that uses this
-    window ...OnDesktop, so that ctest runs such tests one at a time (tests/CMakeLists.txt). */
+    command runs the tests under Xvfb). */
 class DesktopTestWindow
 {
 public:
