@@ -136,6 +136,9 @@ void HeaderPanel::updateTempoLabel()
 
 void HeaderPanel::updateStereoMonoButton()
 {
+    if (stereoMonoButton == nullptr) // the plug-ins have no such switch
+        return;
+
     const auto isStereo = stereoMonoButton->getToggleState();
     stereoMonoButton->setButtonText (isStereo ? "STEREO" : "MONO");
     OZListenerWalk::callLastToFirst (listeners, [isStereo] (Listener& l) { l.stereoModeChanged (isStereo); });

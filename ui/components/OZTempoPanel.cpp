@@ -4,6 +4,29 @@
 #include "ui/lookandfeel/OZFonts.h"
 #include "ui/lookandfeel/OZPalette.h"
 
+#include <limits>
+
+namespace
+{
+/** The leading number of the typed text, 0 when the text does not start with one.
+
+    JUCE's reader takes "nan" and "inf" for numbers; here they are words like any other, so a
+    typed word can never hand on a tempo that is not a number. A number too large for a float
+    is handed on as the largest float, for the listener to clamp like any other large value. */
+float readTempo (const juce::String& text)
+{
+    const auto digits = text.trimStart().trimCharactersAtStart ("+-");
+    const auto startsWithNumber = juce::CharacterFunctions::isDigit (digits[0]) ||
+                                  (digits[0] == '.' && juce::CharacterFunctions::isDigit (digits[1]));
+
+    if (!startsWithNumber)
+        return 0.0f;
+
+    constexpr auto largest = (double) std::numeric_limits<float>::max();
+    return (float) juce::jlimit (-largest, largest, text.getDoubleValue());
+}
+} // namespace
+
 OZTempoPanel::OZTempoPanel()
 {
     setBufferedToImage (true);
@@ -40,7 +63,7 @@ void OZTempoPanel::removeListener (Listener* listener)
 
 void OZTempoPanel::applyEnteredTempo()
 {
-    const auto bpm = (float) tempoEditor->getText().getDoubleValue();
+    const auto bpm = readTempo (tempoEditor->getText());
     OZListenerWalk::callLastToFirst (listeners, [bpm] (Listener& l) { l.tempoEntered (bpm); });
     OZListenerWalk::callLastToFirst (listeners, [] (Listener& l) { l.closeTempoPanel(); });
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace LooksTest;
 
@@ -23,7 +24,11 @@ struct Recorder
 {
     void closeInfoPanel() override { note ("closeInfo"); }
     void closeTempoPanel() override { note ("closeTempo"); }
-    void tempoEntered (float bpm) override { note ("tempo " + juce::String (bpm)); }
+    void tempoEntered (float bpm) override
+    {
+        tempos.add (bpm);
+        note ("tempo " + juce::String (bpm));
+    }
     void semiTransparentPanelClicked() override { note ("overlay"); }
 
     void note (const juce::String& call)
@@ -34,6 +39,7 @@ struct Recorder
     }
 
     juce::StringArray calls;
+    juce::Array<float> tempos;
     std::function<void (Recorder&)> onCall;
 };
 
@@ -231,27 +237,36 @@ TEST_F (TempoPanelOnScreen, ReturnHandsTheTypedNumberOverThenCloses)
     struct Case
     {
         const char* typed;
-        const char* reported;
+        float reported;
     };
 
-    const Case cases[] = { { "128", "tempo 128" },
-                           { "abc", "tempo 0" },
-                           { "97.5bpm", "tempo 97.5" },
-                           { "", "tempo 0" },
-                           { "2000", "tempo 2000" } }; // clamping is the listener's business
+    constexpr auto largestFloat = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        { "128", 128.0f },        { "abc", 0.0f },
+        { "97.5bpm", 97.5f },     { "", 0.0f },
+        { " 140", 140.0f },       { ".5", 0.5f },
+        { "-20", -20.0f },        { "2000", 2000.0f }, // clamping is the listener's business
+        { "nan", 0.0f },          { "-inf", 0.0f },
+        { "Infinity", 0.0f },                                  // words, though JUCE reads them as numbers
+        { "1e39", largestFloat }, { "-1e400", -largestFloat }, // too large for a float
+    };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
         panel.tempoEditor->clear();
         listener.calls.clear();
+        listener.tempos.clear();
 
         type (c.typed);
         EXPECT_EQ (panel.tempoEditor->getText(), c.typed);
         window->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
         ui_testing::DesktopTestWindow::pump (30);
 
-        EXPECT_EQ (listener.calls, (juce::StringArray { c.reported, "closeTempo" }));
+        ASSERT_EQ (listener.calls.size(), 2);
+        EXPECT_TRUE (listener.calls[0].startsWith ("tempo "));
+        EXPECT_EQ (listener.calls[1], "closeTempo");
+        EXPECT_EQ (listener.tempos, juce::Array<float> { c.reported });
         EXPECT_EQ (panel.tempoEditor->getText(), c.typed); // left as typed
     }
 }
