@@ -91,14 +91,23 @@ bool renderPopups (const juce::File& folder)
 {
     bool ok = true;
 
-    OZInfoPanel info;
-    info.setSize (512, 489);
-    ok &= saveSnapshot (info, folder.getChildFile ("about_512x489.png"));
+    // At the full editor's sizes and at the collapsed editor's.
+    for (auto size : { juce::Point<int> (512, 489), { 410, 392 } })
+    {
+        OZInfoPanel info;
+        info.setSize (size.x, size.y);
+        ok &= saveSnapshot (info,
+                            folder.getChildFile ("about_" + size.toString().replace (", ", "x") + ".png"));
+    }
 
-    OZTempoPanel tempo;
-    tempo.setSize (307, 139);
-    tempo.tempoEditor->setText ("120", false);
-    ok &= saveSnapshot (tempo, folder.getChildFile ("tempo_307x139.png"));
+    for (auto size : { juce::Point<int> (307, 139), { 246, 112 } })
+    {
+        OZTempoPanel tempo;
+        tempo.setSize (size.x, size.y);
+        tempo.tempoEditor->setText ("120", false);
+        ok &= saveSnapshot (tempo,
+                            folder.getChildFile ("tempo_" + size.toString().replace (", ", "x") + ".png"));
+    }
 
     // The overlay over a header and a patch of every main colour, with the tempo panel on top,
     // as the editor stacks them while the tempo panel is open.
