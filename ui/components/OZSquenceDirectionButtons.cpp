@@ -1,6 +1,7 @@
 #include "OZSquenceDirectionButtons.h"
 
 #include "OZImageToggle.h"
+#include "ui/lookandfeel/OZHaloPill.h"
 #include "ui/lookandfeel/OZIcons.h"
 #include "ui/lookandfeel/OZPalette.h"
 #include "ui/lookandfeel/OZRoundedShadow.h"
@@ -10,16 +11,12 @@ void OZBackCirculaForButton_onlyUI::paint (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
+    // The halo seen through a circle slightly inside the component, its rim drawn with small
+    // corners so that it shows along the top and the left.
     juce::Path circle;
     circle.addRoundedRectangle ((w - 0.98f * w) * 0.5f, (h - 0.98f * h) * 0.5f, 0.98f * w, 0.98f * h,
                                 h / 2.0f);
-    g.reduceClipRegion (circle);
-
-    g.setColour (OZPalette::lightHalo);
-    g.fillRoundedRectangle (-1.0f, -1.0f, w, h, 0.1f * h);
-
-    g.setColour (OZPalette::controlFill);
-    g.fillRoundedRectangle (0.5f, 1.0f, w, h + 8.0f, h / 2.0f);
+    drawHalo (g, circle, w, h, 0.1f * h, h / 2.0f, OZPalette::controlFill);
 }
 
 OZSquenceDirectionButtons::OZSquenceDirectionButtons()

@@ -2,6 +2,7 @@
 
 #include "ui/lookandfeel/OZHaloPill.h"
 #include "ui/lookandfeel/OZIcons.h"
+#include "ui/lookandfeel/OZPalette.h"
 
 OZWetImage::OZWetImage()
 {
@@ -19,12 +20,10 @@ void OZWetImage::paint (juce::Graphics& g)
     const auto c = (int) ((float) h * 100.0f * 0.01f);
     const auto corner = 0.5f * (float) h;
 
-    // The halo pill seen through a circle centred in the component (on a wider component the
-    // pill's own outline lies outside the circle).
+    // The halo pill's fills seen through a circle centred in the component.
     juce::Path circle;
     circle.addRoundedRectangle ((float) ((w - c) / 2), (float) ((h - c) / 2), (float) c, (float) c, corner);
-    g.reduceClipRegion (circle);
-    drawHaloPill (g, (float) w, (float) h, corner);
+    drawHalo (g, circle, (float) w, (float) h, corner, corner, OZPalette::controlFill);
 }
 
 void OZWetImage::resized()
