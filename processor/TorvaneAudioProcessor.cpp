@@ -1,5 +1,6 @@
 #include "TorvaneAudioProcessor.h"
 
+#include "MidiActions.h"
 #include "ParameterIds.h"
 #include "StateKeys.h"
 
@@ -163,6 +164,40 @@ void TorvaneAudioProcessor::addListener (Listener* listener)
 void TorvaneAudioProcessor::removeListener (Listener* listener)
 {
     listeners.remove (listener);
+}
+
+bool TorvaneAudioProcessor::postNotification (NotificationKind kind, int index, int value) noexcept
+{
+    return notifications.post ({ (int) kind, index, value });
+}
+
+void TorvaneAudioProcessor::deliverNotification (const OZNotificationQueue::Notification& notification)
+{
+    // The listeners are read now, at delivery: one removed since the posting hears nothing, one
+    // added since hears it.
+    switch ((NotificationKind) notification.kind)
+    {
+        case stepPositionNotice:
+            listeners.call ([step = notification.value] (Listener& l) { l.stepPositionChanged (step); });
+            break;
+
+        case randomStepsNotice:
+            if (!editorOpen)
+                writeRandomLevels();
+
+            listeners.call ([] (Listener& l) { l.randomStepsGenerated(); });
+            break;
+
+        case stateRestoredNotice:
+            listeners.call ([] (Listener& l) { l.stateRestored(); });
+            break;
+
+        case midiActionNotice:
+            if (juce::isPositiveAndBelow (notification.index, MidiActions::count))
+                listeners.call ([raise = MidiActions::get (notification.index).raise,
+                                 value = notification.value] (Listener& l) { raise (l, value); });
+            break;
+    }
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OZAudioStateView.h"
+#include "OZNotificationQueue.h"
 #include "OZStandaloneClock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -161,10 +162,21 @@ private:
     void checkInfinity (int step, int loopStartStep);
     void generateRandomStepsInfinity();
 
-    /** Posts a call of every listener to the message thread. The closure holds a weak reference,
-        so it does nothing once the processor is gone; taking it is safe on the audio thread. */
-    template <typename Callback>
-    void postToListeners (Callback&& callback);
+    /** What a queued notification tells the listeners. */
+    enum NotificationKind
+    {
+        stepPositionNotice,
+        randomStepsNotice,
+        stateRestoredNotice,
+        midiActionNotice
+    };
+
+    /** Queues a notification for the listeners without allocating or blocking, from any thread;
+        false when the queue is full. */
+    bool postNotification (NotificationKind kind, int index = 0, int value = 0) noexcept;
+
+    /** Calls the listeners for a queued notification (message thread). */
+    void deliverNotification (const OZNotificationQueue::Notification& notification);
 
     /** Draws 64 new levels into the tree as one undoable transaction (message thread). */
     void writeRandomLevels();
@@ -197,6 +209,10 @@ private:
     std::atomic<float>& numbersBeforeInfinityValue;
     std::atomic<float>& dryWetValue;
     std::atomic<float>& directionValue;
+
+    // Declared last so that it goes first: nothing is delivered while the rest is torn down.
+    OZNotificationQueue notifications { [this] (const auto& notification)
+                                        { deliverNotification (notification); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TorvaneAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvaneAudioProcessor)

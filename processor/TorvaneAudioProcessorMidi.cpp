@@ -1,7 +1,6 @@
 #include "TorvaneAudioProcessor.h"
 
 #include "MidiActions.h"
-#include "TorvaneAudioProcessorPosting.h"
 
 // MIDI controller input: the channel filter and the controller actions.
 
@@ -54,6 +53,5 @@ void TorvaneAudioProcessor::CCMessagesToUI (const juce::MidiMessage& message)
 
 void TorvaneAudioProcessor::raiseAction (int actionIndex, int value)
 {
-    postToListeners ([raise = MidiActions::get (actionIndex).raise, value] (Listener& l)
-                     { raise (l, value); });
+    postNotification (midiActionNotice, actionIndex, value);
 }

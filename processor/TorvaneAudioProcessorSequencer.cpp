@@ -1,7 +1,6 @@
 #include "TorvaneAudioProcessor.h"
 
 #include "StateKeys.h"
-#include "TorvaneAudioProcessorPosting.h"
 
 // Step sequencer: the step that plays, from the host's position or the standalone clock, the
 // loop range and the random draws of infinity mode.
@@ -144,8 +143,10 @@ void TorvaneAudioProcessor::stepPositionToUI (int step)
     if (step == lastStepSentToUI)
         return;
 
-    lastStepSentToUI = step;
-    postToListeners ([step] (Listener& l) { l.stepPositionChanged (step); });
+    // Should the queue ever be full, the step counts as not yet posted and goes out with the next
+    // update.
+    if (postNotification (stepPositionNotice, 0, step))
+        lastStepSentToUI = step;
 }
 
 void TorvaneAudioProcessor::checkInfinity (int step, int loopStartStep)
@@ -169,17 +170,7 @@ void TorvaneAudioProcessor::generateRandomStepsInfinity()
 {
     // The draw runs on the message thread, where every other writer of the tree and of the
     // undo manager runs, so nothing writes the tree from the audio thread.
-    juce::MessageManager::callAsync (
-        [self = juce::WeakReference<TorvaneAudioProcessor> (this)]
-        {
-            if (auto* processor = self.get())
-            {
-                if (!processor->editorOpen)
-                    processor->writeRandomLevels();
-
-                processor->listeners.call ([] (Listener& l) { l.randomStepsGenerated(); });
-            }
-        });
+    postNotification (randomStepsNotice);
 }
 
 void TorvaneAudioProcessor::writeRandomLevels()

@@ -3,7 +3,6 @@
 #include "PresetNameCodec.h"
 #include "StateBlock.h"
 #include "StateKeys.h"
-#include "TorvaneAudioProcessorPosting.h"
 
 // The state block: saving the state tree, restoring it with its delayed notification, and the
 // preset children.
@@ -67,7 +66,7 @@ void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInByt
                            [self = juce::WeakReference<TorvaneAudioProcessor> (this)]
                            {
                                if (auto* processor = self.get())
-                                   processor->postToListeners ([] (Listener& l) { l.stateRestored(); });
+                                   processor->postNotification (stateRestoredNotice);
                            });
 }
 

@@ -5,14 +5,14 @@
     has armed the counter. The tests arm it around processBlock only, so allocations of other
     threads (JUCE's timer thread, the message thread) and of the test's own set-up are not seen.
 
-    In steady state (the step does not change and no controller action fires) processBlock must
-    not allocate at all: an allocation on the audio thread can block on the allocator's lock. A
-    step change posts a notification to the message thread and allocates by design; a test below
-    uses exactly that to show that the counter sees what processBlock does.
+    processBlock must not allocate at all, in steady state and when it posts notifications (a step
+    change, a controller action, a random draw): an allocation on the audio thread can block on
+    the allocator's lock.
 
     The binary is not built with a sanitizer, whose own allocator would conflict with these
     replacements. */
 
+#include "TestHelpers.h"
 #include "processor/TorvaneAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -508,41 +508,144 @@ TEST (AllocationCounter, CountsOnlyTheArmedThread)
     EXPECT_EQ (allocations, 0);
 }
 
-TEST (AllocationCounter, SeesTheNotificationOfAStepChange)
+/** What the notifications raised inside processBlock are about. */
+enum class Raising
 {
+    stepChanges,       // a play head fast enough for a new step every few blocks
+    controllerActions, // an editor is open and every block carries controllers that act
+    infinityDraws,     // infinity mode over a two-step loop: a draw at every arrival at its start
+    diceWithoutEditor  // "Random Dice" with no editor: the draw is handed to the message thread
+};
+
+struct NotificationScenario
+{
+    const char* name;
+    Raising raising;
+    bool ownAudioThread; // processBlock on a thread of its own, as hosts call it, or on this one
+};
+
+void PrintTo (const NotificationScenario& scenario, std::ostream* os)
+{
+    *os << scenario.name;
+}
+
+struct CountingListener : TorvaneAudioProcessor::Listener
+{
+    void stepPositionChanged (int) override { ++steps; }
+    void randomStepsGenerated() override { ++draws; }
+    void ccRandomDice() override { ++actions; }
+    void ccDirection (int) override { ++actions; }
+    void ccTypeOfFilter (int) override { ++actions; }
+    void ccSmoother (int) override { ++actions; }
+    void ccBypassAcross (bool) override { ++actions; }
+    void ccPreset16() override { ++actions; }
+
+    int steps = 0, draws = 0, actions = 0;
+};
+
+class NotificationAllocations : public ::testing::TestWithParam<NotificationScenario>
+{
+};
+
+// Step changes, controller actions and random draws reach the message thread without processBlock
+// allocating anything, whichever thread calls it; and they do arrive.
+TEST_P (NotificationAllocations, PostingFromProcessBlockAllocatesNothing)
+{
+    const auto& scenario = GetParam();
+    constexpr int blockSize = 512, numBlocks = 96;
+
     TorvaneAudioProcessor processor;
+    CountingListener listener;
+    processor.addListener (&listener);
+
     TestPlayHead playHead;
-    playHead.bpm = 120.0; // "1/16": a new step every 5512.5 samples
+    playHead.bpm = scenario.raising == Raising::stepChanges || scenario.raising == Raising::infinityDraws
+                       ? 240.0 // "1/16": a new step every 2756.25 samples
+                       : 1.0;
     processor.setPlayHead (&playHead);
-    processor.prepareToPlay (44100.0, 512);
 
-    juce::AudioBuffer<float> buffer (2, 512);
+    Scenario state { "notifications", 2, blockSize, blockSize };
+    writeState (processor, state, 1);
+    processor.setLoopRangeFields (0, 2);
+    setParameter (processor, "infinityButton", scenario.raising == Raising::infinityDraws ? 1.0f : 0.0f);
+    processor.editorOpen = scenario.raising == Raising::controllerActions;
+    processor.prepareToPlay (44100.0, blockSize);
+
+    // Controllers i + 1 drive action i: dice, direction, filter type, smoother, "Bypas Across" and
+    // the last preset, several per block.
     juce::MidiBuffer midi;
-    buffer.clear();
 
+    if (scenario.raising == Raising::controllerActions)
+        for (const auto controller : { 1, 2, 4, 5, 13, 34 })
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, 127), controller);
+    else if (scenario.raising == Raising::diceWithoutEditor)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
     long allocations = 0;
-    int stepChanges = 0;
-    auto lastStep = processor.currentStep.load();
 
-    for (int block = 0; block < 64; ++block)
+    const auto processAll = [&]
     {
+        for (int block = 0; block < numBlocks; ++block)
         {
-            const allocation_counter::Scope counting;
-            processor.processBlock (buffer, midi);
-            allocations += counting.allocations();
-        }
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (c, i, 0.25f * std::sin (0.01f * (float) (block * blockSize + i)));
 
-        playHead.samples += 512;
+            auto blockMidi = midi;
+            {
+                const allocation_counter::Scope counting;
+                processor.processBlock (buffer, blockMidi);
+                allocations += counting.allocations();
+            }
 
-        if (processor.currentStep.load() != lastStep)
-        {
-            ++stepChanges;
-            lastStep = processor.currentStep.load();
+            playHead.samples += blockSize;
         }
+    };
+
+    if (scenario.ownAudioThread)
+    {
+        std::thread audio (processAll);
+        audio.join();
+    }
+    else
+    {
+        processAll();
     }
 
-    ASSERT_GT (stepChanges, 3);
-    EXPECT_GE (allocations, stepChanges);
+    EXPECT_EQ (allocations, 0);
+
+    // Delivered, all of them, on the message thread.
+    switch (scenario.raising)
+    {
+        case Raising::stepChanges:
+            EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listener.steps >= 15; })) << listener.steps;
+            break;
+        case Raising::controllerActions:
+            EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listener.actions == 6 * numBlocks; }))
+                << listener.actions;
+            break;
+        case Raising::infinityDraws:
+            EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listener.draws >= 7; })) << listener.draws;
+            break;
+        case Raising::diceWithoutEditor:
+            EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listener.draws == numBlocks; }))
+                << listener.draws;
+            break;
+    }
+
     processor.setPlayHead (nullptr);
+    processor.removeListener (&listener);
 }
+
+INSTANTIATE_TEST_SUITE_P (
+    Torvane, NotificationAllocations,
+    ::testing::Values (
+        NotificationScenario { "stepChanges", Raising::stepChanges, false },
+        NotificationScenario { "stepChangesOnAnAudioThread", Raising::stepChanges, true },
+        NotificationScenario { "controllerActions", Raising::controllerActions, false },
+        NotificationScenario { "controllerActionsOnAnAudioThread", Raising::controllerActions, true },
+        NotificationScenario { "infinityDraws", Raising::infinityDraws, false },
+        NotificationScenario { "diceWithoutEditorOnAnAudioThread", Raising::diceWithoutEditor, true }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 } // namespace

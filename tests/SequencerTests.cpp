@@ -356,6 +356,7 @@ TEST_F (SequencerTest, APlayingTransportStaysInsideTheLoopRange)
         }
 
         processor.updateStepPosition (at, false);
+        testing_helpers::pumpMessages (1); // the listener hears of every step
     }
 
     testing_helpers::pumpMessages (20);
