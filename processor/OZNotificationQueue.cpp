@@ -5,6 +5,22 @@
 #include <unistd.h>
 #endif
 
+struct OZNotificationQueue::WakeChannel
+{
+    ~WakeChannel()
+    {
+#if JUCE_LINUX || JUCE_BSD
+        for (auto end : ends)
+            if (end >= 0)
+                ::close (end);
+#endif
+    }
+
+    int ends[2] { -1, -1 };
+    juce::CriticalSection lock;
+    OZNotificationQueue* owner = nullptr;
+};
+
 static_assert ((OZNotificationQueue::capacity & (OZNotificationQueue::capacity - 1)) == 0,
                "the ring's positions wrap with a mask");
 
@@ -15,16 +31,22 @@ OZNotificationQueue::OZNotificationQueue (std::function<void (const Notification
         cells[i].sequence.store (i, std::memory_order_relaxed);
 
 #if JUCE_LINUX || JUCE_BSD
-    if (::pipe (wakePipe) == 0)
+    auto wake = std::make_shared<WakeChannel>();
+
+    if (::pipe (wake->ends) == 0)
     {
-        for (auto end : wakePipe)
+        for (auto end : wake->ends)
         {
             ::fcntl (end, F_SETFL, ::fcntl (end, F_GETFL) | O_NONBLOCK);
             ::fcntl (end, F_SETFD, FD_CLOEXEC);
         }
 
-        juce::LinuxEventLoop::registerFdCallback (wakePipe[0],
-                                                  [this] (int fd)
+        wake->owner = this;
+        wakeWriteEnd = wake->ends[1];
+        channel = wake;
+
+        juce::LinuxEventLoop::registerFdCallback (wake->ends[0],
+                                                  [wake] (int fd)
                                                   {
                                                       char bytes[64];
 
@@ -32,28 +54,41 @@ OZNotificationQueue::OZNotificationQueue (std::function<void (const Notification
                                                       {
                                                       }
 
-                                                      handleAsyncUpdate();
+                                                      const juce::ScopedLock lock (wake->lock);
+
+                                                      if (wake->owner != nullptr)
+                                                          wake->owner->deliverPending();
                                                   });
     }
     else
     {
-        wakePipe[0] = wakePipe[1] = -1;
+        wake->ends[0] = wake->ends[1] = -1;
     }
 #endif
 }
 
 OZNotificationQueue::~OZNotificationQueue()
 {
+    stopDelivering();
+}
+
+void OZNotificationQueue::stopDelivering()
+{
+    delivering.store (false);
     cancelPendingUpdate();
 
-#if JUCE_LINUX || JUCE_BSD
-    if (wakePipe[0] >= 0)
+    if (channel != nullptr)
     {
-        juce::LinuxEventLoop::unregisterFdCallback (wakePipe[0]);
-        ::close (wakePipe[0]);
-        ::close (wakePipe[1]);
-    }
+        {
+            const juce::ScopedLock lock (channel->lock);
+            channel->owner = nullptr;
+        }
+
+#if JUCE_LINUX || JUCE_BSD
+        juce::LinuxEventLoop::unregisterFdCallback (channel->ends[0]);
 #endif
+        channel = nullptr;
+    }
 }
 
 bool OZNotificationQueue::post (const Notification& notification) noexcept
@@ -96,16 +131,17 @@ bool OZNotificationQueue::post (const Notification& notification) noexcept
 void OZNotificationQueue::wakeMessageThread() noexcept
 {
 #if JUCE_LINUX || JUCE_BSD
-    if (wakePipe[1] >= 0)
+    if (wakeWriteEnd >= 0)
     {
         // A full pipe means a wake-up is on its way anyway.
         const char byte = 1;
-        [[maybe_unused]] const auto written = ::write (wakePipe[1], &byte, 1);
+        [[maybe_unused]] const auto written = ::write (wakeWriteEnd, &byte, 1);
         return;
     }
 #endif
 
-    triggerAsyncUpdate();
+    if (delivering.load (std::memory_order_relaxed))
+        triggerAsyncUpdate();
 }
 
 bool OZNotificationQueue::pop (Notification& notification) noexcept
@@ -124,6 +160,9 @@ bool OZNotificationQueue::pop (Notification& notification) noexcept
 
 void OZNotificationQueue::deliverPending()
 {
+    if (!delivering.load (std::memory_order_relaxed))
+        return;
+
     // Cleared before draining: a notification posted from here on wakes the loop again.
     wakePending.store (false, std::memory_order_release);
 

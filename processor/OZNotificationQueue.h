@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 /** Carries notifications from any thread to the message thread without allocating or locking.
 
@@ -40,6 +41,11 @@ public:
     /** Delivers everything queued so far (message thread). */
     void deliverPending();
 
+    /** Delivers nothing more from now on; returns once a delivery running on the message thread
+        has finished. The owner calls it first thing in its destructor, on whatever thread that
+        runs. */
+    void stopDelivering();
+
 private:
     void handleAsyncUpdate() override;
     void wakeMessageThread() noexcept;
@@ -62,7 +68,15 @@ private:
     // Set by the post that finds the queue drained, cleared by the message thread before it
     // drains: one wake-up per batch.
     std::atomic<bool> wakePending { false };
-    int wakePipe[2] { -1, -1 };
+
+    /** The pipe that wakes the message loop on Linux, with the lock that keeps a delivery and the
+        queue's destruction apart. The message loop may call its callback once more after it was
+        unregistered from another thread, so the callback owns the pipe (no other file can take
+        its number while the callback may still read it) and finds the queue gone. */
+    struct WakeChannel;
+    std::shared_ptr<WakeChannel> channel;
+    int wakeWriteEnd = -1;
+    std::atomic<bool> delivering { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OZNotificationQueue)
 };

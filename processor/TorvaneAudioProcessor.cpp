@@ -45,6 +45,8 @@ TorvaneAudioProcessor::TorvaneAudioProcessor()
 
 TorvaneAudioProcessor::~TorvaneAudioProcessor()
 {
+    // Nothing reaches the listeners from here on; a delivery under way finishes first.
+    notifications.stopDelivering();
     standaloneClock.removeListener (this);
 
     // Queued notifications must find the processor gone from here on.
