@@ -30,6 +30,15 @@ struct Bypass : ::testing::Test
         recorder.sent.clear();
     }
 
+    /** A hand holds a button long enough for the screen to show it pressed; a release before that
+        makes JUCE flash the pressed state once more, which would press the across button twice. */
+    static void showPressed (ui_testing::DesktopTestWindow& window)
+    {
+        window.pump (20);
+        window.peer().performAnyPendingRepaintsNow();
+        window.pump (5);
+    }
+
     juce::Point<float> switchCentre() const { return bypass.switchButton->getBounds().getCentre().toFloat(); }
     juce::Point<float> acrossCentre() const { return bypass.acrossButton->getBounds().getCentre().toFloat(); }
 
@@ -116,7 +125,7 @@ TEST_F (BypassOnDesktop, HoldingTheAcrossButtonInvertsTheSwitchUntilItIsReleased
 
         window.moveTo (acrossCentre());
         window.press (acrossCentre());
-        window.pump (40); // held long enough to be drawn pressed, as by any hand
+        showPressed (window);
         EXPECT_EQ (recorder.sent, Sent { !c.switchOn });
 
         if (c.releaseOutside)
@@ -144,10 +153,10 @@ TEST_F (BypassOnDesktop, DraggingBackOverTheAcrossButtonInvertsAgainAndTheReleas
 
     window.moveTo (acrossCentre());
     window.press (acrossCentre());
-    window.pump (40);
+    showPressed (window);
     window.dragTo (outside);
     window.dragTo (acrossCentre());
-    window.pump (40);
+    showPressed (window);
     window.release (acrossCentre());
 
     EXPECT_EQ (recorder.sent, (Sent { false, false, true }));
