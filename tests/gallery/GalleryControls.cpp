@@ -17,15 +17,6 @@ namespace
 {
 using namespace gallery;
 
-juce::Label* valueLabelOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-
-    return nullptr;
-}
-
 bool renderBarSliders (const juce::File& folder)
 {
     Sheet sheet (440, 300);
@@ -139,21 +130,28 @@ bool renderSwitches (const juce::File& folder)
         infinity.infinityToggle->setToggleState (infinityStates[i].on, juce::dontSendNotification);
         infinity.slider->setValue (infinityStates[i].number, juce::sendNotificationSync);
 
-        // The slider draws once before its editor opens, as on screen, so the editor knows its area.
+        // The editor a click opens: a text editor over the whole bar, wearing the slider's look,
+        // after the slider has been drawn once (which tells the look the editor's area).
+        juce::TextEditor editor;
+
         if (infinityStates[i].editing)
         {
             juce::Image scratch (juce::Image::ARGB, 87, 31, true);
             juce::Graphics sg (scratch);
             infinity.paintEntireComponent (sg, true);
 
-            if (auto* label = valueLabelOf (*infinity.slider))
-                label->showEditor();
+            editor.setBounds (infinity.slider->getLocalBounds());
+            editor.setText (juce::String (infinityStates[i].number), false);
+            infinity.slider->addAndMakeVisible (editor);
+            editor.selectAll();
+            editor.paintEntireComponent (sg, true); // styles the editor before the picture is taken
         }
 
         const auto x = 10.0f + (float) (i % 3) * 130.0f;
         const auto y = 70.0f + (float) (i / 3) * 50.0f;
         caption (g, infinityStates[i].name, { x, y, 125.0f, 14.0f });
         paintAt (g, infinity, { x, y + 16.0f });
+        infinity.slider->removeChildComponent (&editor);
     }
 
     OZWetImage wet;
@@ -164,19 +162,61 @@ bool renderSwitches (const juce::File& folder)
     return save (sheet.image, folder.getChildFile ("controls_switches.png"));
 }
 
-/** Every control of this area at its place in the editor at 1024 x 768, on the editor's background
-    with the shadows the editor draws under them, one pixel per pixel. */
-bool renderInPlace (const juce::File& folder)
+/** Where the editor places the controls of this area, from its layout rules, for a window of
+    W x H (single-precision fractions, truncated or rounded as the editor does). */
+struct EditorPlaces
 {
-    constexpr int W = 1024, H = 768;
-    juce::Image image (juce::Image::ARGB, W, 330, true);
+    EditorPlaces (int W, int H)
+    {
+        const auto trunc = [] (float f) { return (int) f; };
+        const auto w = (float) W, h = (float) H;
+        const auto header = trunc (0.09f * h);
+        const auto l = (float) (H - header);
+        const auto m = header + trunc (0.02f * l);
+        const auto r = header + trunc (0.251f * l);
+
+        const auto diceSide = trunc (0.12f * l);
+        const juce::Rectangle<int> dice (W / 2 - trunc (0.06f * l), header + trunc (0.06f * l), diceSide,
+                                         diceSide);
+        direction = { dice.getX() - juce::roundToInt (0.55f * (float) dice.getHeight()), m,
+                      juce::roundToInt (1.5f * (float) dice.getWidth()), trunc (0.2f * l) };
+
+        const auto sliderW = trunc (0.175f * w), sliderH = trunc (0.045f * l);
+        filterRange = { trunc (0.134f * w), trunc (0.291f * l), sliderW, sliderH };
+        resonance = { trunc (0.134f * w), r, sliderW, sliderH };
+        smoother = { trunc (0.134f * w), trunc (0.233f * l), sliderW, sliderH };
+        typeOfFilter = { W / 2 - trunc (0.44f * w), filterRange.getCentreY() - trunc (0.125f * l),
+                         trunc (0.15f * w), trunc (0.25f * l) };
+
+        const juce::Rectangle<int> loopRange (W / 2 - trunc (0.425f * w), trunc (0.445f * l),
+                                              trunc (0.85f * w), trunc (0.023f * l));
+        bypass = { loopRange.getRight() - trunc (0.085f * w), filterRange.getY(), trunc (0.085f * w),
+                   filterRange.getHeight() };
+        infinity = { bypass.getX(), smoother.getY(), trunc (0.085f * w), filterRange.getHeight() };
+        dryWet = { loopRange.getRight() - trunc (0.19f * w), r, trunc (0.19f * w), resonance.getHeight() };
+        wet = { dryWet.getX() - dryWet.getHeight() - juce::roundToInt (0.04f * (float) dryWet.getWidth()),
+                dryWet.getY(), dryWet.getHeight(), dryWet.getHeight() };
+        headerHeight = header;
+    }
+
+    juce::Rectangle<int> direction, filterRange, resonance, smoother, typeOfFilter, bypass, infinity, dryWet,
+        wet;
+    int headerHeight;
+};
+
+/** Every control of this area at its place in the editor, on the editor's background with the
+    shadows the editor draws under them, one pixel per pixel, below the header bar. */
+bool renderInPlace (const juce::File& folder, int W, int H)
+{
+    const EditorPlaces places (W, H);
+    juce::Image image (juce::Image::ARGB, W, (int) (0.43f * (float) H), true);
     juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::translation (0.0f, -69.0f)); // below the header bar
+    g.addTransform (juce::AffineTransform::translation (0.0f, (float) -places.headerHeight));
 
     g.fillAll (OZPalette::controlFill);
     g.setColour (OZPalette::panelBackground);
-    g.fillRoundedRectangle (0.0f, (float) (int) (0.38f * H), (float) W, (float) (int) (4.0f * H),
-                            3.0f * H * 0.01f);
+    g.fillRoundedRectangle (0.0f, (float) (int) (0.38f * (float) H), (float) W,
+                            (float) (int) (4.0f * (float) H), 3.0f * (float) H * 0.01f);
 
     TorvaneRangeSlider smoother ("Smoother"), filterRange ("Filter Range"), resonance ("Resonance");
     OZTypeOfFilterButton typeOfFilter;
@@ -204,18 +244,22 @@ bool renderInPlace (const juce::File& folder)
     };
 
     const Placed placed[] = {
-        { resonance, { 137, 244, 179, 31 }, true },  { filterRange, { 137, 203, 179, 31 }, true },
-        { smoother, { 137, 162, 179, 31 }, true },   { dryWet, { 753, 244, 194, 31 }, true },
-        { wet, { 714, 244, 31, 31 }, true },         { bypass, { 860, 203, 87, 31 }, true },
-        { infinity, { 860, 162, 87, 31 }, true },    { typeOfFilter, { 62, 131, 153, 174 }, false },
-        { direction, { 425, 82, 124, 139 }, false },
+        { resonance, places.resonance, true },
+        { filterRange, places.filterRange, true },
+        { smoother, places.smoother, true },
+        { dryWet, places.dryWet, true },
+        { wet, places.wet, true },
+        { bypass, places.bypass, true },
+        { infinity, places.infinity, true },
+        { typeOfFilter, places.typeOfFilter, false },
+        { direction, places.direction, false },
     };
 
     juce::DropShadow shadow;
 
     for (auto& p : placed)
         if (p.editorShadow)
-            drawRoundedShadow (g, shadow, p.bounds.toFloat(), 2.0f * H * 0.01f, { 4, 5 });
+            drawRoundedShadow (g, shadow, p.bounds.toFloat(), 2.0f * (float) H * 0.01f, { 4, 5 });
 
     for (auto& p : placed)
     {
@@ -223,13 +267,13 @@ bool renderInPlace (const juce::File& folder)
         paintAt (g, p.component, p.bounds.getPosition().toFloat());
     }
 
-    return save (image, folder.getChildFile ("controls_in_place.png"));
+    return save (image, folder.getChildFile (juce::String::formatted ("controls_in_place_%dx%d.png", W, H)));
 }
 
 bool renderControls (const juce::File& folder)
 {
     return renderBarSliders (folder) && renderButtonGroups (folder) && renderSwitches (folder) &&
-           renderInPlace (folder);
+           renderInPlace (folder, 1024, 768) && renderInPlace (folder, 820, 615);
 }
 
 const gallery::Registration page { "controls", &renderControls };
