@@ -55,7 +55,9 @@ struct InfoPanelOnScreen : ::testing::Test
         panel.addListener (&a);
         panel.addListener (&b);
         EXPECT_EQ (panel.hyperlinkButton->getURL().toString (false), OZInfoPanel::makerWebsite());
-        panel.hyperlinkButton->setURL ({});
+        // An empty address launches nothing. (The byte of POST data is there because JUCE copies
+        // an empty URL's data block with memcpy from a null pointer, which UBSan stops.)
+        panel.hyperlinkButton->setURL (juce::URL().withPOSTData ("-"));
         panel.hyperlinkButton->onClick = [this] { ++linkClicks; };
         window = std::make_unique<ui_testing::DesktopTestWindow> (panel);
     }
