@@ -82,7 +82,9 @@ TEST_F (InfinityOnDesktop, AClickWithoutDragOpensACentredEditorAndTypedNumbersAr
         ASSERT_NE (editor, nullptr) << "a click on the number opens its editor";
         EXPECT_EQ (infinity.slider->getValue(), (double) infinity.number) << "a click alone changes nothing";
 
-        // Drawn once on screen: centred, in the number's own face and colour.
+        // Drawn once on screen (now, not whenever a busy machine gets to it): centred, in the
+        // number's own face and colour.
+        window.peer().performAnyPendingRepaintsNow();
         EXPECT_EQ (editor->getJustificationType(), juce::Justification::centred);
         EXPECT_EQ (editor->findColour (juce::TextEditor::textColourId), OZPalette::lightText);
 
