@@ -1,12 +1,21 @@
 // The module's own factory, read the way a VST3 host reads it before it creates anything.
-#include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include "HostTestHelpers.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace
 {
@@ -17,49 +26,97 @@ constexpr Steinberg::uint32 fourCharCode (const char (&code)[5])
            ((Steinberg::uint32) (unsigned char) code[2] << 8) | (Steinberg::uint32) (unsigned char) code[3];
 }
 
-/** Opens the module's shared object and releases it again. */
+/** Opens the module's shared object (a DLL on Windows) and releases it again. */
 class Module
 {
 public:
     Module()
     {
-        const auto bundle = juce::File (juce::File (TORVANE_VST3_BUNDLE).getFullPathName());
+        const auto bundle = torvaneBundle();
+#if JUCE_WINDOWS
+        const auto library = bundle.getChildFile ("Contents/x86_64-win/Torvane_64.vst3");
+        handle = LoadLibraryW (library.getFullPathName().toWideCharPointer());
+#else
         const auto library = bundle.getChildFile ("Contents/x86_64-linux/Torvane_64.so");
         handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+#endif
     }
 
     ~Module()
     {
-        if (handle != nullptr)
-            dlclose (handle);
+        if (handle == nullptr)
+            return;
+#if JUCE_WINDOWS
+        FreeLibrary (handle);
+#else
+        dlclose (handle);
+#endif
     }
 
     template <typename Function>
     Function* symbol (const char* name) const
     {
-        return handle != nullptr ? reinterpret_cast<Function*> (dlsym (handle, name)) : nullptr;
+        if (handle == nullptr)
+            return nullptr;
+#if JUCE_WINDOWS
+        return reinterpret_cast<Function*> (reinterpret_cast<void*> (GetProcAddress (handle, name)));
+#else
+        return reinterpret_cast<Function*> (dlsym (handle, name));
+#endif
     }
 
+    static juce::String lastError()
+    {
+#if JUCE_WINDOWS
+        return "LoadLibrary error " + juce::String ((int) GetLastError());
+#else
+        return dlerror();
+#endif
+    }
+
+#if JUCE_WINDOWS
+    HMODULE handle = nullptr;
+#else
     void* handle = nullptr;
+#endif
 };
 
+using GetFactory = Steinberg::IPluginFactory*();
+
+#if JUCE_WINDOWS
+// On Windows the module's set-up and tear-down entry points are InitDll and ExitDll.
+using ModuleEntry = bool();
+using ModuleExit = bool();
+constexpr const char* entryName = "InitDll";
+constexpr const char* exitName = "ExitDll";
+bool enterModule (ModuleEntry* entry, const Module&)
+{
+    return entry();
+}
+#else
+// On Linux they are ModuleEntry and ModuleExit; the entry receives the library's handle.
 using ModuleEntry = bool (void*);
 using ModuleExit = bool();
-using GetFactory = Steinberg::IPluginFactory*();
+constexpr const char* entryName = "ModuleEntry";
+constexpr const char* exitName = "ModuleExit";
+bool enterModule (ModuleEntry* entry, const Module& module)
+{
+    return entry (module.handle);
+}
+#endif
 
 TEST (VST3Factory, DescribesTheMakerAndTwoClassesWithTheirIds)
 {
     Module module;
-    ASSERT_NE (module.handle, nullptr) << dlerror();
+    ASSERT_NE (module.handle, nullptr) << Module::lastError();
 
-    // On Linux the module's set-up and tear-down entry points are ModuleEntry and ModuleExit.
-    auto* entry = module.symbol<ModuleEntry> ("ModuleEntry");
-    auto* exit = module.symbol<ModuleExit> ("ModuleExit");
+    auto* entry = module.symbol<ModuleEntry> (entryName);
+    auto* exit = module.symbol<ModuleExit> (exitName);
     auto* getFactory = module.symbol<GetFactory> ("GetPluginFactory");
     ASSERT_NE (entry, nullptr);
     ASSERT_NE (exit, nullptr);
     ASSERT_NE (getFactory, nullptr);
-    ASSERT_TRUE (entry (module.handle));
+    ASSERT_TRUE (enterModule (entry, module));
 
     auto* factory = getFactory();
     ASSERT_NE (factory, nullptr);

@@ -6,13 +6,14 @@ namespace
 {
 TEST (VST3Host, BundleIsNamedAndLoads)
 {
-    const juce::File bundle (juce::File (TORVANE_VST3_BUNDLE).getFullPathName());
+    const auto bundle = torvaneBundle();
     EXPECT_EQ (bundle.getFileName(), "Torvane_64.vst3");
     ASSERT_TRUE (bundle.isDirectory());
+    ASSERT_TRUE (torvaneModuleForHosting().exists());
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
+    format.findAllTypesForFile (types, torvaneModuleForHosting().getFullPathName());
     ASSERT_EQ (types.size(), 1);
 
     const auto& description = *types[0];

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Runs the Windows program Torvane.exe under Wine on the current X display, the way Windows
+# would: with a fresh profile it must show its window titled "Torvane", quit cleanly when its
+# window is asked to close (WM_CLOSE) and write its settings file where JUCE puts it on Windows
+# (%APPDATA%\Torvane\Torvane.settings); on the next start it must come back with the saved
+# position and processor state, and quit cleanly when the session ends (the system's quit
+# request, WM_QUERYENDSESSION), saving the state again.
+#
+#   standalone_under_wine.sh <Torvane.exe> <StandaloneStateTool (the Linux build's)> <Wine prefix>
+#
+# Needs a display (run under xvfb-run), wine and xdotool.
+set -euo pipefail
+
+app=$1
+state_tool=$2
+export WINEPREFIX=$3
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+work=$(mktemp -d)
+pid=""
+
+fail() {
+    echo "FAILED: $*" >&2
+    [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
+    exit 1
+}
+
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+[ -n "${DISPLAY:-}" ] || fail "no display"
+
+# A fresh profile: the program must find no settings.
+rm -rf "$WINEPREFIX"
+wineboot --init >/dev/null 2>&1
+appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
+settings="$appdata/Torvane/Torvane.settings"
+[ ! -e "$settings" ] || fail "a settings file exists before the first start"
+
+window=""
+start_program() {
+    wine "$app" >"$work/app.log" 2>&1 &
+    pid=$!
+    window=""
+
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended during start-up"
+        window=$(xdotool search --onlyvisible --name '^Torvane$' 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+
+    [ -n "$window" ] || fail "no window titled Torvane appeared within 30 s"
+    sleep 1 # let it settle
+}
+
+wait_for_exit() { # <what made it quit>
+    for _ in $(seq 1 150); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local status=0
+            wait "$pid" || status=$?
+            pid=""
+            [ "$status" -eq 0 ] || fail "the program ended with status $status after $1"
+            # The program has ended once no window of it is left.
+            xdotool search --name '^Torvane$' >/dev/null 2>&1 && fail "a Torvane window is left after $1"
+            return
+        fi
+        sleep 0.1
+    done
+    fail "the program did not quit within 15 s of $1"
+}
+
+setting() {
+    sed -n "s/.*<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"
+}
+
+set_setting() {
+    sed -i "s|<VALUE name=\"$1\" val=\"[^\"]*\"|<VALUE name=\"$1\" val=\"$2\"|" "$settings"
+}
+
+expect_equal() { # what, actual, expected
+    [ "$2" = "$3" ] || fail "$1 is '$2', expected '$3'"
+}
+
+echo "== First start under Wine: fresh profile, no sound card"
+start_program
+expect_equal "window title" "$(xdotool getwindowname "$window")" "Torvane"
+
+echo "== Close request (WM_CLOSE to the program's window)"
+wine taskkill /im Torvane.exe >/dev/null 2>&1 || fail "taskkill could not reach the program"
+wait_for_exit "the close request"
+
+[ -f "$settings" ] || fail "no settings file at $settings"
+for key in filterState windowX windowY shouldMuteInput audioSetup; do
+    grep -q "<VALUE name=\"$key\"" "$settings" || fail "the settings hold no $key"
+done
+expect_equal "stored shouldMuteInput" "$(setting shouldMuteInput)" "1"
+"$state_tool" decode "$(setting filterState)" dryWet >/dev/null || fail "the stored filterState is no state"
+
+echo "== Second start: a stored position and a processor state written by the Linux build"
+set_setting windowX 123
+set_setting windowY 87
+set_setting filterState "$("$state_tool" encode dryWet=0.25 resonance=0.8 typeOfFilter=0)"
+rm -f "$settings.bak"
+
+start_program
+eval "$(xdotool getwindowgeometry --shell "$window")"
+expect_equal "left edge" "$X" 123
+expect_equal "top edge" "$Y" 87
+
+echo "== The system's quit request (end of session)"
+wine wineboot --end-session >/dev/null 2>&1 || true
+wait_for_exit "the end of the session"
+
+expect_equal "stored windowX" "$(setting windowX)" 123
+expect_equal "stored windowY" "$(setting windowY)" 87
+# What the program saved when the session ended is the state it restored at start.
+expect_equal "restored processor state" \
+    "$("$state_tool" decode "$(setting filterState)" dryWet resonance typeOfFilter | tr '\n' ' ')" \
+    "dryWet=0.25 resonance=0.80 typeOfFilter=0.00 "
+
+echo "== Third start: the saved state comes back, and a close request quits again"
+start_program
+wine taskkill /im Torvane.exe >/dev/null 2>&1 || fail "taskkill could not reach the program"
+wait_for_exit "the second close request"
+expect_equal "state after a third start" \
+    "$("$state_tool" decode "$(setting filterState)" dryWet resonance typeOfFilter | tr '\n' ' ')" \
+    "dryWet=0.25 resonance=0.80 typeOfFilter=0.00 "
+
+echo "PASSED"
