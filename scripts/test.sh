@@ -66,6 +66,13 @@ cmake --build build/tsan --target TorvaneTests -- -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     run_headless setarch "$(uname -m)" -R build/tsan/tests/TorvaneTests
 
+# ---------------------------------------------------------------------------------------------
+# Windows x64: the cross-built program and VST3 module, read back and run under Wine.
+# ---------------------------------------------------------------------------------------------
+
+stage "Windows x64: cross-build, built files, VST3 host and program under Wine"
+bash scripts/test-windows.sh
+
 stage "All passed"
 # The Debug run's count, as the closing line.
 sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\)/\2 passed, \1 failed/p' "$ctest_log" |

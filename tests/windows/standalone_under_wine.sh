@@ -50,19 +50,20 @@ start_program() {
     pid=$!
     window=""
 
-    for _ in $(seq 1 300); do
+    # Wine takes several seconds to probe for audio devices where there are none.
+    for _ in $(seq 1 600); do
         kill -0 "$pid" 2>/dev/null || fail "the program ended during start-up"
         window=$(xdotool search --onlyvisible --name '^Torvane$' 2>/dev/null | head -n 1 || true)
         [ -n "$window" ] && break
         sleep 0.1
     done
 
-    [ -n "$window" ] || fail "no window titled Torvane appeared within 30 s"
+    [ -n "$window" ] || fail "no window titled Torvane appeared within 60 s"
     sleep 1 # let it settle
 }
 
 wait_for_exit() { # <what made it quit>
-    for _ in $(seq 1 150); do
+    for _ in $(seq 1 600); do
         if ! kill -0 "$pid" 2>/dev/null; then
             local status=0
             wait "$pid" || status=$?
@@ -70,11 +71,18 @@ wait_for_exit() { # <what made it quit>
             [ "$status" -eq 0 ] || fail "the program ended with status $status after $1"
             # The program has ended once no window of it is left.
             xdotool search --name '^Torvane$' >/dev/null 2>&1 && fail "a Torvane window is left after $1"
-            return
+            return 0
         fi
         sleep 0.1
     done
-    fail "the program did not quit within 15 s of $1"
+    fail "the program did not quit within 60 s of $1"
+}
+
+# A close request: WM_CLOSE to the program's top-level windows, as Windows sends when the user
+# closes the window from the taskbar.
+close_program() {
+    wine taskkill /im Torvane.exe >/dev/null 2>&1 || fail "taskkill could not reach the program"
+    wait_for_exit "the close request"
 }
 
 setting() {
@@ -93,9 +101,7 @@ echo "== First start under Wine: fresh profile, no sound card"
 start_program
 expect_equal "window title" "$(xdotool getwindowname "$window")" "Torvane"
 
-echo "== Close request (WM_CLOSE to the program's window)"
-wine taskkill /im Torvane.exe >/dev/null 2>&1 || fail "taskkill could not reach the program"
-wait_for_exit "the close request"
+close_program
 
 [ -f "$settings" ] || fail "no settings file at $settings"
 for key in filterState windowX windowY shouldMuteInput audioSetup; do
@@ -108,30 +114,33 @@ echo "== Second start: a stored position and a processor state written by the Li
 set_setting windowX 123
 set_setting windowY 87
 set_setting filterState "$("$state_tool" encode dryWet=0.25 resonance=0.8 typeOfFilter=0)"
-rm -f "$settings.bak"
 
 start_program
 eval "$(xdotool getwindowgeometry --shell "$window")"
 expect_equal "left edge" "$X" 123
 expect_equal "top edge" "$Y" 87
-
-echo "== The system's quit request (end of session)"
-wine wineboot --end-session >/dev/null 2>&1 || true
-wait_for_exit "the end of the session"
-
-expect_equal "stored windowX" "$(setting windowX)" 123
-expect_equal "stored windowY" "$(setting windowY)" 87
-# What the program saved when the session ended is the state it restored at start.
+close_program
+# What the program saved at quit is the state it restored at start.
 expect_equal "restored processor state" \
     "$("$state_tool" decode "$(setting filterState)" dryWet resonance typeOfFilter | tr '\n' ' ')" \
     "dryWet=0.25 resonance=0.80 typeOfFilter=0.00 "
 
-echo "== Third start: the saved state comes back, and a close request quits again"
+echo "== Third start, ended by the system's quit request (end of session, WM_QUERYENDSESSION)"
+# A damaged state starts the processor from its defaults, and a missing key is written again at
+# shutdown: afterwards the file shows that the quit request saved the state and that the
+# program went through its shutdown.
+set_setting filterState "damaged"
+sed -i '/<VALUE name="shouldMuteInput"/d' "$settings"
+
 start_program
-wine taskkill /im Torvane.exe >/dev/null 2>&1 || fail "taskkill could not reach the program"
-wait_for_exit "the second close request"
-expect_equal "state after a third start" \
-    "$("$state_tool" decode "$(setting filterState)" dryWet resonance typeOfFilter | tr '\n' ' ')" \
-    "dryWet=0.25 resonance=0.80 typeOfFilter=0.00 "
+wine wineboot --end-session >/dev/null 2>&1 || true
+wait_for_exit "the end of the session"
+
+expect_equal "processor state saved on the quit request" \
+    "$("$state_tool" decode "$(setting filterState)" dryWet typeOfFilter | tr '\n' ' ')" \
+    "dryWet=1.00 typeOfFilter=2.00 "
+expect_equal "shouldMuteInput written at shutdown" "$(setting shouldMuteInput)" "1"
+expect_equal "stored windowX" "$(setting windowX)" 123
+expect_equal "stored windowY" "$(setting windowY)" 87
 
 echo "PASSED"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Windows stage of the test command: cross-builds the Windows deliverables and the Windows
+# VST3 test host (scripts/build-windows.sh), reads the built files back (exports, imports,
+# resources), runs the VST3 host checks and the standalone program under Wine on Xvfb, and
+# exchanges state blocks between the Linux and the Windows module in both directions.
+# Uses the Linux Debug build's test host and state tool (built here if missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${TORVANE_JOBS:-$(nproc)}
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+
+step() {
+    echo "-- $1 (${SECONDS}s into the Windows stage)"
+}
+
+step "Cross-build"
+bash scripts/build-windows.sh
+
+step "Linux tools for the cross checks"
+[ -f build/debug/build.ninja ] || cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build build/debug --target StandaloneStateTool TorvaneHostTests -- -j "$jobs"
+
+release=build/windows/Torvane_artefacts/Release
+exe=$release/Standalone/Torvane.exe
+module=$release/VST3/Torvane_64.vst3/Contents/x86_64-win/Torvane_64.vst3
+
+step "Exports, imports and resources of the built files"
+bash tests/windows/check_binaries.sh "$exe" "$module"
+
+headless() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+}
+
+# Wine: a prefix of its own under the build tree, no Mono or Gecko installers, quiet.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$PWD/build/windows/wine-host
+if [ ! -d "$WINEPREFIX" ]; then
+    wineboot --init >/dev/null 2>&1
+fi
+
+step "VST3 host checks under Wine, and state blocks between Linux and Windows"
+exchange=$PWD/build/windows/state-exchange
+rm -rf "$exchange" && mkdir -p "$exchange"
+TORVANE_STATE_EXCHANGE=$exchange headless build/debug/tests/TorvaneHostTests \
+    --gtest_filter='CrossPlatformState.SavesABlockForTheOtherPlatform'
+TORVANE_STATE_EXCHANGE=$(winepath -w "$exchange") headless wine build/windows/tests/windows/TorvaneHostTests.exe
+TORVANE_STATE_EXCHANGE=$exchange headless build/debug/tests/TorvaneHostTests \
+    --gtest_filter='CrossPlatformState.LoadsTheBlocksOtherPlatformsSaved'
+wineserver -k 2>/dev/null || true
+
+step "The standalone program under Wine"
+headless bash tests/windows/standalone_under_wine.sh "$exe" build/debug/tests/StandaloneStateTool \
+    "$PWD/build/windows/wine-standalone"
+
+step "Windows stage passed"
