@@ -163,6 +163,11 @@ void OZStandaloneFilterApp::systemRequestedQuit()
     if (mainWindow != nullptr)
         mainWindow->getPluginHolder()->savePluginState();
 
+    // On Windows this is the end of the session (WM_QUERYENDSESSION): once the session-end
+    // messages have been answered, Windows may end the process before the message loop gets to
+    // shutdown(), so the state just saved goes to disk now rather than only at shutdown.
+    appProperties.saveIfNeeded();
+
     auto& modalManager = *juce::ModalComponentManager::getInstance();
     const auto numModal = modalManager.getNumModalComponents();
 

@@ -162,8 +162,10 @@ TEST (VST3Factory, DescribesTheMakerAndTwoClassesWithTheirIds)
 TEST (VST3Factory, PublishesItsOneProgramWithAName)
 {
     Module module;
-    ASSERT_NE (module.handle, nullptr) << dlerror();
-    ASSERT_TRUE (module.symbol<ModuleEntry> ("ModuleEntry") (module.handle));
+    ASSERT_NE (module.handle, nullptr) << Module::lastError();
+    auto* entry = module.symbol<ModuleEntry> (entryName);
+    ASSERT_NE (entry, nullptr);
+    ASSERT_TRUE (enterModule (entry, module));
     auto* factory = module.symbol<GetFactory> ("GetPluginFactory")();
     ASSERT_NE (factory, nullptr);
 
@@ -197,6 +199,6 @@ TEST (VST3Factory, PublishesItsOneProgramWithAName)
     component->terminate();
     component->release();
     factory->release();
-    EXPECT_TRUE (module.symbol<ModuleExit> ("ModuleExit")());
+    EXPECT_TRUE (module.symbol<ModuleExit> (exitName)());
 }
 } // namespace
