@@ -4,6 +4,8 @@
 #include "OZPointerStroke.h"
 #include "ui/lookandfeel/OZPalette.h"
 
+#include <utility>
+
 //==============================================================================
 FaderToPaint::~FaderToPaint() = default;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -581,14 +582,29 @@ TEST_F (FadersTableOnDesktop, ADragRepaintsOnlyTheFadersItTouched)
         fader->setCachedComponentImage (cache.release());
     }
 
+    // Waits (at most two seconds) until the window has shown the given faders.
+    const auto pumpUntilPainted = [&caches] (int first, int last)
+    {
+        for (int waited = 0; waited < 2000; waited += 20)
+        {
+            if (std::all_of (caches.begin() + first, caches.begin() + last + 1,
+                             [] (auto* c) { return c->paints > 0; }))
+                break;
+
+            ui_testing::DesktopTestWindow::pump (20);
+        }
+
+        ui_testing::DesktopTestWindow::pump (50);
+    };
+
     ui_testing::DesktopTestWindow window (table);
-    ui_testing::DesktopTestWindow::pump (100);
+    pumpUntilPainted (0, 63);
 
     for (auto* c : caches)
         c->paints = 0;
 
     window.drag ({ { stepX (20), 100.0f }, { stepX (21), 110.0f }, { stepX (25), 150.0f } });
-    ui_testing::DesktopTestWindow::pump (100);
+    pumpUntilPainted (20, 25);
 
     for (int i = 0; i < 64; ++i)
     {
