@@ -2,9 +2,12 @@
 
 #include "StateKeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -44,20 +47,112 @@ bool hasReadableExponent (const juce::String& text)
     return true;
 }
 
-/** True when an element names an attribute twice. Such a document is not well-formed XML, and
-    JUCE's reader keeps both: the tree would hold two values under one key, of which saving keeps
-    one and reading uses the other. */
-bool repeatsAnAttribute (const juce::XmlElement& element)
-{
-    const auto numAttributes = element.getNumAttributes();
+/** How deep elements nest in a block this processor writes: the root, and under it the
+    parameter children and the presets, which hold properties only. */
+constexpr int deepestNesting = 2;
 
-    for (int i = 1; i < numAttributes; ++i)
-        for (int j = 0; j < i; ++j)
-            if (element.getAttributeName (i) == element.getAttributeName (j))
+/** True when elements nest deeper than maxDepth anywhere in the text. JUCE's XML reader (and
+    the tree built from it) descend one call per level, so a block of a few thousand nested
+    elements would overflow the stack of the thread restoring it; this scan reads the text in one
+    flat pass, before any of that. Comments, character data, processing instructions and
+    declarations nest nothing; quoted attribute values may hold any character. */
+bool nestsDeeperThan (const char* text, int numBytes, int maxDepth)
+{
+    const std::string_view xml (text, (size_t) numBytes);
+    const auto skipPast = [&xml] (size_t from, std::string_view terminator)
+    {
+        const auto at = xml.find (terminator, from);
+        return at == std::string_view::npos ? xml.size() : at + terminator.size();
+    };
+
+    int depth = 0;
+
+    for (size_t i = xml.find ('<'); i < xml.size(); i = xml.find ('<', i))
+    {
+        const auto rest = xml.substr (i);
+
+        if (rest.rfind ("<!--", 0) == 0)
+        {
+            i = skipPast (i + 4, "-->");
+        }
+        else if (rest.rfind ("<![CDATA[", 0) == 0)
+        {
+            i = skipPast (i + 9, "]]>");
+        }
+        else if (rest.rfind ("<?", 0) == 0)
+        {
+            i = skipPast (i + 2, "?>");
+        }
+        else if (rest.rfind ("<!", 0) == 0)
+        {
+            // A declaration, with any bracketed inner part.
+            int brackets = 0;
+
+            for (++i; i < xml.size(); ++i)
+            {
+                if (xml[i] == '<')
+                    ++brackets;
+                else if (xml[i] == '>' && brackets-- == 0)
+                    break;
+            }
+        }
+        else if (rest.rfind ("</", 0) == 0)
+        {
+            --depth;
+            i = skipPast (i + 2, ">");
+        }
+        else
+        {
+            if (++depth > maxDepth)
                 return true;
 
-    for (const auto* child : element.getChildIterator())
-        if (repeatsAnAttribute (*child))
+            // To the end of the tag, past quoted values; "/>" closes the element at once.
+            char quote = 0;
+
+            for (++i; i < xml.size(); ++i)
+            {
+                const auto c = xml[i];
+
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+
+            if (i < xml.size() && xml[i - 1] == '/')
+                --depth;
+        }
+    }
+
+    return false;
+}
+
+/** True when an element of the tree holds a property twice: the block named an attribute twice
+    (a document that is not well-formed XML), or gave it once plainly and once base64-encoded.
+    JUCE's reader keeps both, so the tree would hold two values under one key, of which saving
+    keeps one and reading uses the other. Names are pooled, so equal names are one pointer:
+    sorting the pointers brings repeats side by side, O(n log n) per element. */
+bool repeatsAProperty (const juce::ValueTree& tree, std::vector<const void*>& names)
+{
+    const auto numProperties = tree.getNumProperties();
+
+    if (numProperties > 1)
+    {
+        names.clear();
+
+        for (int i = 0; i < numProperties; ++i)
+            names.push_back (tree.getPropertyName (i).getCharPointer().getAddress());
+
+        std::sort (names.begin(), names.end());
+
+        if (std::adjacent_find (names.begin(), names.end()) != names.end())
+            return true;
+    }
+
+    for (const auto& child : tree)
+        if (repeatsAProperty (child, names))
             return true;
 
     return false;
@@ -145,15 +240,11 @@ std::unique_ptr<juce::XmlElement> StateBlock::readXml (const void* data, int siz
     const auto* text = static_cast<const char*> (data) + 8;
     const auto numBytes = (int) strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, length));
 
-    if (numBytes == 0 || !juce::CharPointer_UTF8::isValidString (text, numBytes))
+    if (numBytes == 0 || !juce::CharPointer_UTF8::isValidString (text, numBytes) ||
+        nestsDeeperThan (text, numBytes, deepestNesting))
         return {};
 
-    auto xml = juce::parseXML (juce::String::fromUTF8 (text, numBytes));
-
-    if (xml != nullptr && repeatsAnAttribute (*xml))
-        return {};
-
-    return xml;
+    return juce::parseXML (juce::String::fromUTF8 (text, numBytes));
 }
 
 juce::ValueTree StateBlock::readTree (const void* data, int sizeInBytes,
@@ -167,6 +258,10 @@ juce::ValueTree StateBlock::readTree (const void* data, int sizeInBytes,
         return {};
 
     auto restored = juce::ValueTree::fromXml (*xml);
+    std::vector<const void*> names;
+
+    if (repeatsAProperty (restored, names))
+        return {};
 
     // The tree keeps its one type, which everything else compares case-sensitively.
     if (restored.getType() != StateKeys::treeType)

@@ -13,13 +13,13 @@ struct StateBlock
 {
     /** The XML of a block, read as AudioProcessor::getXmlFromBinary reads it (magic number,
         length, then the text up to the length or the end of the block), except that text which
-        is not valid UTF-8, and a document that names an attribute twice, are refused. Null for
-        anything that is not such a block. */
+        is not valid UTF-8, and a document whose elements nest deeper than a state's (root,
+        children), are refused. Null for anything that is not such a block. */
     static std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
 
     /** The tree a block restores, already repaired (see repair); an invalid tree when the block
-        is unreadable or its root is not a state tree. A root spelt in another letter case is
-        accepted and given the tree's own type. */
+        is unreadable, its root is not a state tree or an element holds a property twice. A root spelt in
+       another letter case is accepted and given the tree's own type. */
     static juce::ValueTree readTree (const void* data, int sizeInBytes,
                                      juce::AudioProcessorValueTreeState& parameters);
 

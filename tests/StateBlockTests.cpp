@@ -197,6 +197,13 @@ class RejectedBlocks
 {
 };
 
+/** depth elements, each inside the one before. */
+juce::String nested (const juce::String& tag, int depth)
+{
+    return juce::String::repeatedString ("<" + tag + ">", depth) +
+           juce::String::repeatedString ("</" + tag + ">", depth);
+}
+
 const juce::String validXml =
     R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS LoopRangeMin="1" LoopRangeMax="2"/>)";
 
@@ -248,9 +255,98 @@ INSTANTIATE_TEST_SUITE_P (
                             return makeBlock (
                                 R"(<PARAMETERS><PARAM id="direction" value="2" value="1"/></PARAMETERS>)");
                         } },
+        RejectedBlock { "AnAttributeTwiceOnTheRoot", []
+                        { return makeBlock (R"(<PARAMETERS LoopRangeMin="1" b="0" LoopRangeMin="2"/>)"); } },
+        RejectedBlock { "AnAttributeTwiceInAPreset",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1"><Kept fader0="0.5" lock0="1" )"
+                                              R"(fader0="0.25"/></PARAMETERS>)");
+                        } },
+        RejectedBlock {
+            "ThreeLevelsDeep",
+            [] {
+                return makeBlock (
+                    R"(<PARAMETERS LoopRangeMin="1"><Kept fader0="0.5"><x/></Kept></PARAMETERS>)");
+            } },
+        RejectedBlock { "ThousandsOfLevelsDeep",
+                        [] { return makeBlock ("<PARAMETERS>" + nested ("a", 5000) + "</PARAMETERS>"); } },
         RejectedBlock { "TheRootTagAsAChild",
                         [] { return makeBlock (R"(<STATE><PARAMETERS LoopRangeMin="1"/></STATE>)"); } }),
     [] (const auto& row) { return std::string (row.param.name); });
+
+struct AcceptedBlock
+{
+    const char* name;
+    juce::String xml; // with LoopRangeMin="3"
+};
+
+void PrintTo (const AcceptedBlock& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class AcceptedBlocks
+    : public StateBlock
+    , public ::testing::WithParamInterface<AcceptedBlock>
+{
+};
+
+// What looks like nesting but is not, and wide blocks, are read as before.
+TEST_P (AcceptedBlocks, Restore)
+{
+    restore (processor, makeBlock (GetParam().xml));
+    EXPECT_EQ (processor.loopStart.load(), 3);
+    EXPECT_EQ ((int) processor.parameters.state["LoopRangeMin"], 3);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, AcceptedBlocks,
+    ::testing::Values (
+        AcceptedBlock {
+            "ThousandsOfPresetsSideBySide",
+            R"(<PARAMETERS LoopRangeMin="3">)" +
+                juce::String::repeatedString (R"(<P_1 fader0="0.5"/><P_2 fader0="0.25"></P_2>)", 2000) +
+                "</PARAMETERS>" },
+        AcceptedBlock { "NestingInsideAComment",
+                        R"(<?xml version="1.0"?><!-- )" + nested ("a", 3000) +
+                            R"( --><PARAMETERS LoopRangeMin="3"><!-- <b><c><d> --></PARAMETERS>)" },
+        AcceptedBlock { "NestingInsideCharacterData", R"(<PARAMETERS LoopRangeMin="3"><Kept><![CDATA[)" +
+                                                          nested ("a", 3000) + "]]></Kept></PARAMETERS>" },
+        AcceptedBlock {
+            "TagsInsideAQuotedValue",
+            R"(<PARAMETERS LoopRangeMin="3" note='<a><b><c>' other="<d/><e>"><Kept x="<f><g>"/></PARAMETERS>)" }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+// JUCE's XML reader descends one call per level; the host's thread may have a small stack (1 MB
+// by default on Windows, less on some hosts' worker threads). A block nested deeper than any
+// state can be is refused before it is read, on any stack.
+TEST_F (StateBlock, ADeeplyNestedBlockIsRefusedOnASmallStack)
+{
+    const auto block = makeBlock ("<PARAMETERS>" + nested ("a", 50000) + "</PARAMETERS>");
+    const auto before = treeXml();
+
+    struct SmallStackThread : juce::Thread
+    {
+        SmallStackThread (TorvaneAudioProcessor& p, const juce::MemoryBlock& b)
+            : juce::Thread ("small stack", 256 * 1024)
+            , processor (p)
+            , block (b)
+        {
+        }
+
+        void run() override { restore (processor, block); }
+
+        TorvaneAudioProcessor& processor;
+        const juce::MemoryBlock& block;
+    } thread (processor, block);
+
+    ASSERT_TRUE (thread.startThread());
+    ASSERT_TRUE (thread.waitForThreadToExit (20000));
+    testing_helpers::pumpMessages (150);
+    EXPECT_EQ (treeXml(), before);
+    EXPECT_EQ (listener.count, 0);
+}
 
 TEST_F (StateBlock, ARootTagDifferingOnlyInCaseIsAccepted)
 {
