@@ -26,20 +26,52 @@ CutoffRange cutoffRangeFor (int typeOfFilter)
     }
 }
 
-/** Runs a filter over a block through a copy of it on the stack. A filter on the heap keeps its two
-    state values in memory, and since the compiler cannot prove that the audio pointers don't
-    alias them it stores and reloads them on every sample; a local copy keeps them in registers,
-    which makes the filtering almost twice as fast. The filter has no assignment, so the result is
-    moved back by re-constructing it in place; nothing is allocated. */
-void processInLocalCopy (juce::dsp::StateVariableFilter::Filter<float>& filter,
-                         const juce::dsp::ProcessContextNonReplacing<float>& context)
-{
-    using Filter = juce::dsp::StateVariableFilter::Filter<float>;
+using SvfFilter = juce::dsp::StateVariableFilter::Filter<float>;
 
-    Filter local (std::move (filter));
-    local.process (context);
-    filter.~Filter();
-    new (&filter) Filter (std::move (local));
+/** Puts a filter that ran as a local copy back in place. The filter has no assignment, so it is
+    re-constructed there; nothing is allocated. */
+void putBack (SvfFilter& filter, SvfFilter& local)
+{
+#if JUCE_DSP_ENABLE_SNAP_TO_ZERO
+    local.snapToZero();
+#endif
+
+    filter.~SvfFilter();
+    new (&filter) SvfFilter (std::move (local));
+}
+
+/** Both channels in one sample loop, each through a copy of its filter on the stack.
+
+    A filter on the heap keeps its two state values in memory, and since the compiler cannot prove
+    that the audio pointers don't alias them it stores and reloads them on every sample; a local
+    copy keeps them in registers. And each sample of a channel waits for the one before (the
+    filter's state is a chain through every sample), so two independent chains side by side keep
+    the processor busy where one alone leaves it waiting: almost twice the speed of one channel
+    after the other. The arithmetic per sample is JUCE's own, so the output is the same bit for
+    bit. */
+void filterPair (SvfFilter& left, SvfFilter& right, const float* inLeft, const float* inRight, float* outLeft,
+                 float* outRight, int n)
+{
+    SvfFilter l (std::move (left)), r (std::move (right));
+
+    for (int i = 0; i < n; ++i)
+    {
+        outLeft[i] = l.processSample (inLeft[i]);
+        outRight[i] = r.processSample (inRight[i]);
+    }
+
+    putBack (left, l);
+    putBack (right, r);
+}
+
+void filterOne (SvfFilter& filter, const float* input, float* output, int n)
+{
+    SvfFilter local (std::move (filter));
+
+    for (int i = 0; i < n; ++i)
+        output[i] = local.processSample (input[i]);
+
+    putBack (filter, local);
 }
 } // namespace
 
@@ -103,7 +135,7 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         const auto quarterNotes = position.hasValue() ? position->getPpqPosition().orFallback (0.0) : 0.0;
         const auto playing = position.hasValue() && position->getIsPlaying();
 
-        bpm = tempo;
+        bpm.store (tempo, std::memory_order_relaxed);
         updateStepPosition ((double) getQuantizeMultiplier ((int) quantizeValue.load()) * quarterNotes,
                             playing);
     }
@@ -113,8 +145,9 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffer, int numOutputChannels)
 {
-    const auto step = currentStep.load();
-    wetGain = (effectEnabled && isStepActive (step)) ? dryWetValue.load() : 0.0f;
+    const auto step = currentStep.load (std::memory_order_relaxed);
+    wetGain =
+        (effectEnabled.load (std::memory_order_relaxed) && isStepActive (step)) ? dryWetValue.load() : 0.0f;
 
     const auto w = wetGain;
     const auto w0 = lastWetGain < 0.0f ? w : lastWetGain;
@@ -127,15 +160,16 @@ void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffe
 
     const auto numFiltered = juce::jmin (wetBuffer.getNumChannels(), buffer.getNumChannels(), filters.size());
 
-    for (int c = 0; c < numFiltered; ++c)
-    {
-        const float* input = buffer.getReadPointer (c);
-        float* output = wetBuffer.getWritePointer (c);
-        juce::dsp::AudioBlock<const float> in (&input, 1, (size_t) n);
-        juce::dsp::AudioBlock<float> out (&output, 1, (size_t) n);
-        processInLocalCopy (*filters.getUnchecked (c),
-                            juce::dsp::ProcessContextNonReplacing<float> (in, out));
-    }
+    int paired = 0;
+
+    for (; paired + 1 < numFiltered; paired += 2)
+        filterPair (*filters.getUnchecked (paired), *filters.getUnchecked (paired + 1),
+                    buffer.getReadPointer (paired), buffer.getReadPointer (paired + 1),
+                    wetBuffer.getWritePointer (paired), wetBuffer.getWritePointer (paired + 1), n);
+
+    if (paired < numFiltered)
+        filterOne (*filters.getUnchecked (paired), buffer.getReadPointer (paired),
+                   wetBuffer.getWritePointer (paired), n);
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
         buffer.applyGainRamp (c, 0, n, 1.0f - w0, 1.0f - w);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmark in Release (its own build folder) and runs it. The table at the end gives
-# processBlock's time per stereo sample next to the bare filters' and their ratio. Extra
+# Builds the benchmark in Release (its own build folder) and runs it. The tables at the end give
+# processBlock's time per stereo sample next to the bare JUCE filters' and a hand-written filter's,
+# with both ratios, and the time to save and restore a state with 0, 16 and 64 presets. Extra
 # arguments go to the benchmark, e.g. --benchmark_filter=processBlock or --benchmark_repetitions=1.
 # Not part of CI: timings need a quiet machine.
 set -euo pipefail
@@ -12,4 +13,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANE_BUILD_TESTS=OFF -DTORVANE_BUILD_BENCH=ON
 cmake --build "$build" --target TorvaneBench
 
-"$build/bench/TorvaneBench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+# The variants run interleaved in a random order, so that a change in the machine's load falls
+# on all of them alike; the tables compare medians.
+"$build/bench/TorvaneBench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true "$@"

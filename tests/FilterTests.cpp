@@ -199,6 +199,34 @@ TEST_F (MixTest, FullyWetOutputIsTheFilterOutput)
     }
 }
 
+// Fully wet and steady, the output is the filters' own output, bit for bit, for every type, while
+// the cutoff moves from block to block.
+TEST_F (MixTest, FullyWetOutputIsTheFiltersOutputBitForBit)
+{
+    setParameter ("smoother", 0.5f);
+
+    for (int i = 0; i < 64; ++i)
+        setStep (i, (i % 5) / 4.0);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (const auto type : { 2.0f, 1.0f, 0.0f })
+    {
+        setParameter ("typeOfFilter", type);
+
+        for (int block = 0; block < 12; ++block)
+        {
+            processor.currentStep = block;
+            const auto [input, wet] = step (buffer);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (buffer.getSample (c, i), wet.getSample (c, i))
+                        << type << " " << block << " " << c << " " << i;
+        }
+    }
+}
+
 TEST_F (MixTest, SwitchingTheEffectOffCrossfadesOverOneBlock)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
