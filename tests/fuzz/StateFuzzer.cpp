@@ -6,8 +6,8 @@
 // to itself.
 //
 // With TORVANE_WRITE_SEEDS=<folder> in the environment the program writes the seed corpus (a
-// fresh state, one with presets, one with every key set, and two damaged blocks) and exits, so
-// that no binary seeds are kept in the repository.
+// fresh state, one with presets, one with every key set, and damaged or too deeply nested blocks)
+// and exits, so that no binary seeds are kept in the repository.
 
 #include "StateTestData.h"
 
@@ -59,13 +59,20 @@ void writeSeeds (const juce::File& folder)
     {
         juce::MemoryOutputStream out;
         out.writeInt (0x21324356);
-        out.writeInt (1000);
+        out.writeInt (juce::jmax (1000, (int) strlen (xml))); // short ones: a length beyond the data
         out.write (xml, strlen (xml));
         folder.getChildFile (name).replaceWithData (out.getData(), out.getDataSize());
     };
 
     writeRaw ("damaged-loop.bin", R"(<PARAMETERS LoopRangeMin="-2147483648" LoopRangeMax="2147483647"/>)");
     writeRaw ("damaged-utf8.bin", "<PARAMETERS a=\"\xc3");
+
+    // Nesting deeper than a state can be: a few thousand levels overflowed the reader's stack,
+    // and one level too many must be refused as well.
+    const auto deep = "<PARAMETERS>" + juce::String::repeatedString ("<a>", 5000) + "</PARAMETERS>";
+    writeRaw ("deep-nesting.bin", deep.toRawUTF8());
+    writeRaw ("three-levels.bin",
+              R"(<PARAMETERS LoopRangeMin="1"><Init fader0="0.5"><x/></Init></PARAMETERS>)");
 
     TorvaneAudioProcessor everyKey;
     state_test_data::setEveryKey (everyKey);
