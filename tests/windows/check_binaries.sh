@@ -29,14 +29,15 @@ check_imports() { # <file>
     imports=$("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p')
     [ -n "$imports" ] || { fail "$name: no import table"; return; }
 
+    local foreign=0
     for dll_name in $imports; do
         lower=$(echo "${dll_name%.*}" | tr '[:upper:]' '[:lower:]')
         case " $system_dlls " in
             *" $lower "*) ;;
-            *) fail "$name imports $dll_name, which Windows does not ship" ;;
+            *) fail "$name imports $dll_name, which Windows does not ship"; foreign=$((foreign + 1)) ;;
         esac
     done
-    pass "$name imports only Windows DLLs: $(echo $imports | tr '\n' ' ')"
+    [ "$foreign" -gt 0 ] || pass "$name imports only Windows DLLs: $(echo $imports | tr '\n' ' ')"
 }
 
 check_exports() { # <file> <symbol>...
