@@ -73,7 +73,7 @@ function (torvane_add_windows_resources target description filename filetype man
     set (TORVANE_RC_MANIFEST "${CMAKE_CURRENT_SOURCE_DIR}/resources/windows/Torvane.manifest")
     set (TORVANE_RC_DESCRIPTION "${description}")
     set (TORVANE_RC_FILENAME "${filename}")
-    set (TORVANE_RC_INTERNAL_NAME "${target}")
+    get_filename_component (TORVANE_RC_INTERNAL_NAME "${filename}" NAME_WE)
     set (TORVANE_RC_FILETYPE "${filetype}")
     set (TORVANE_RC_MANIFEST_ID "${manifest_id}")
 

@@ -85,7 +85,7 @@ check_icon_group() { # <file> <group name>
         fail "$name icon group $2 holds$images, expected bmp32:16 bmp32:32 bmp32:48 png:256"
 }
 
-check_version_block() { # <file> <description> <original file name>
+check_version_block() { # <file> <description> <original file name> <internal name>
     local name text expected key value
     name=$(basename "$1")
     wrestool --extract --raw --type=16 "$1" >"$work/version" 2>/dev/null || true
@@ -94,7 +94,7 @@ check_version_block() { # <file> <description> <original file name>
     text=$(strings -el "$work/version" | tr '\n' '|')
 
     for expected in "CompanyName=Orlenza" "ProductName=Torvane" "ProductVersion=1.1.2" "FileVersion=1.1.2" \
-        "FileDescription=$2" "OriginalFilename=$3"; do
+        "FileDescription=$2" "OriginalFilename=$3" "InternalName=$4"; do
         key=${expected%%=*} value=${expected#*=}
         grep -qF "|$key|$value|" <<<"|$text" && pass "$name version block: $key \"$value\"" ||
             fail "$name version block: $key is not \"$value\" ($text)"
@@ -134,8 +134,8 @@ for file in "$exe" "$dll"; do
     check_icon_group "$file" IDI_ICON1
     check_icon_group "$file" IDI_ICON2
 done
-check_version_block "$exe" "Torvane" "Torvane.exe"
-check_version_block "$dll" "Torvane VST3 plug-in" "Torvane_64.vst3"
+check_version_block "$exe" "Torvane" "Torvane.exe" "Torvane"
+check_version_block "$dll" "Torvane VST3 plug-in" "Torvane_64.vst3" "Torvane_64"
 check_manifest "$exe" 1
 check_manifest "$dll" 2
 
