@@ -28,6 +28,7 @@ void prepareRow (OZSequencerFadersTable& table)
 void oneFaderPaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
+    const juce::MessageManagerLock messageThread; // the benchmarks run beside a running message thread
     OZSequencerFadersTable table;
     prepareRow (table);
     auto& fader = *table.faders[12];
@@ -45,6 +46,7 @@ void oneFaderPaint (benchmark::State& state)
 void wholeRowPaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
+    const juce::MessageManagerLock messageThread; // the benchmarks run beside a running message thread
     OZSequencerFadersTable table;
     prepareRow (table);
 
@@ -65,6 +67,7 @@ void wholeRowPaint (benchmark::State& state)
 void oneDotPaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
+    const juce::MessageManagerLock messageThread; // the benchmarks run beside a running message thread
     OZDotsComponent dots;
     dots.setSize (870, 26);
     auto& dot = *dots.dots[5];
