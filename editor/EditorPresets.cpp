@@ -1,0 +1,5 @@
+#include "TorvaneAudioProcessorEditor.h"
+
+void TorvaneAudioProcessorEditor::loadFastPresetButtonsFromState() {}
+
+void TorvaneAudioProcessorEditor::loadPresetsFromState() {}

@@ -1,0 +1,326 @@
+#include "TorvaneAudioProcessorEditor.h"
+
+#include "ui/lookandfeel/OZPalette.h"
+
+namespace
+{
+bool isStandalone()
+{
+    return juce::JUCEApplicationBase::isStandaloneApp();
+}
+} // namespace
+
+TorvaneAudioProcessorEditor::TorvaneAudioProcessorEditor (TorvaneAudioProcessor& p)
+    : AudioProcessorEditor (&p)
+    , processorRef (p)
+{
+    setBufferedToImage (true);
+
+    // The standalone program's settings panel carries the device selector of the running holder,
+    // so it is made only there; the plug-ins use the panel without it.
+    if (isStandalone())
+    {
+        settingsPanel = std::make_unique<OZSettingsPanel>();
+        settingsPanel->addListener (this);
+        settingsPanel->midiCCComponent.addListener (this);
+    }
+    else
+    {
+        settingsPanelForPlugIn.addListener (this);
+        settingsPanelForPlugIn.midiCCComponent.addListener (this);
+    }
+
+    setResizable (true, true);
+    setResizeLimits (256, 144, 4096, 2304);
+    getConstrainer()->setFixedAspectRatio (4.0 / 3.0);
+
+    // The first children, hence the rearmost: they only give paint two edges to shadow.
+    addAndMakeVisible (shadowStripRight);
+    addAndMakeVisible (shadowStripBottom);
+
+    setEditorSize (headerPanel.collapseButton->getToggleState());
+    startTimer (10);
+
+    processorRef.addListener (this);
+    {
+        // A host may replace the tree on its own thread; it does so holding this lock.
+        const juce::ScopedLock lock (processorRef.getStateLock());
+        processorRef.parameters.state.addListener (this);
+    }
+    presetsBottomPanel.addListener (this);
+
+    if (isStandalone())
+        playStopAndTempoStandalone();
+
+    loadStepsFromState();
+    headerPanelFunction();
+    settingsPanelFunction();
+    filterControlsFunction();
+    lockAndResetButtonsFunction();
+    dryWetAndBypassFunction();
+    dotsCompo();
+    infiniteButtonsFunction();
+    sequencePanelandTiming();
+    moveSeqBackNext();
+    presetsBottomPanelFunction();
+    loadLoopRangeFromState();
+    diceFunction();
+    loadFastPresetButtonsFromState();
+
+    while (fastPresetNames.size() < 16)
+        fastPresetNames.add ({});
+
+    fastPresetNames.removeRange (16, fastPresetNames.size() - 16);
+
+    processorRef.editorOpen = true;
+
+    juce::Timer::callAfterDelay (50,
+                                 [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this)]
+                                 {
+                                     if (safe != nullptr)
+                                         safe->loadPresetsFromState();
+                                 });
+}
+
+TorvaneAudioProcessorEditor::~TorvaneAudioProcessorEditor()
+{
+    stopTimer();
+
+    {
+        const juce::ScopedLock lock (processorRef.getStateLock());
+        processorRef.parameters.state.removeListener (this);
+    }
+    processorRef.removeListener (this);
+
+    presetsBottomPanel.removeListener (this);
+    bypassButtons.removeListener (this);
+    dotsComponent.removeListener (this);
+    tempoPanel.removeListener (this);
+    infoPanel.removeListener (this);
+    presetsPanel.removeListener (this);
+
+    processorRef.editorOpen = false;
+
+    settingsPanel.reset();
+}
+
+//==============================================================================
+void TorvaneAudioProcessorEditor::headerPanelFunction()
+{
+    addAndMakeVisible (headerPanel);
+    headerPanel.setAlwaysOnTop (true);
+    headerPanel.addListener (this);
+
+    addAndMakeVisible (semiTransparentPanel);
+    semiTransparentPanel.setVisible (false);
+    semiTransparentPanel.addListener (this);
+    semiTransparentPanel.setAlwaysOnTop (true);
+
+    addAndMakeVisible (infoPanel);
+    infoPanel.setAlwaysOnTop (true);
+    infoPanel.addListener (this);
+
+    addAndMakeVisible (tempoPanel);
+    tempoPanel.addListener (this);
+
+    addAndMakeVisible (presetsPanel);
+    presetsPanel.setAlwaysOnTop (true);
+    presetsPanel.addListener (this);
+
+    headerPanel.logoButton->onClick = [this] { openPanel (Panel::info); };
+    headerPanel.resetButton->onClick = [this] { resetAllControls(); };
+    headerPanel.tempoLabelButton->onClick = [this] { openPanel (Panel::tempo); };
+
+    collapseAttachment = attach ("collapse", *headerPanel.collapseButton);
+    setEditorSize (headerPanel.collapseButton->getToggleState());
+
+    headerPanel.collapseButton->onClick = [this]
+    { setEditorSize (headerPanel.collapseButton->getToggleState()); };
+    headerPanel.undoButton->onClick = [this]
+    {
+        const juce::ScopedLock lock (processorRef.getStateLock());
+        processorRef.undoManager.undo();
+    };
+    headerPanel.presetsButton->onClick = [this] { openPanel (Panel::presets); };
+    headerPanel.settingsButton->onClick = [this] { openPanel (Panel::settings); };
+}
+
+void TorvaneAudioProcessorEditor::presetsBottomPanelFunction()
+{
+    addAndMakeVisible (presetsBottomPanel);
+    addAndMakeVisible (presetsLabel);
+    presetsLabel.setText ("PRESETS", juce::dontSendNotification);
+    presetsLabel.setColour (juce::Label::textColourId, OZPalette::dimText);
+}
+
+//==============================================================================
+void TorvaneAudioProcessorEditor::setEditorSize (bool collapsed)
+{
+    if (collapsed)
+        setBounds (getX(), getY(), 820, 615);
+    else
+        setBounds (getX(), getY(), 1024, 768);
+}
+
+void TorvaneAudioProcessorEditor::timerCallback()
+{
+    if (infoPanelAnimation.active || tempoPanelAnimation.active || presetsPanelAnimation.active ||
+        settingsPanelAnimation.active)
+        resized();
+
+    // In the plug-ins the tempo is the host's; the standalone program's is the header slider itself.
+    if (!isStandalone())
+    {
+        headerPanel.tempoSlider->setValue (processorRef.bpm.load(), juce::dontSendNotification);
+        headerPanel.updateTempoLabel();
+    }
+}
+
+//==============================================================================
+OZPanelAnimation& TorvaneAudioProcessorEditor::animationOf (Panel panel) noexcept
+{
+    switch (panel)
+    {
+        case Panel::info:
+            return infoPanelAnimation;
+        case Panel::tempo:
+            return tempoPanelAnimation;
+        case Panel::presets:
+            return presetsPanelAnimation;
+        case Panel::settings:
+            break;
+    }
+
+    return settingsPanelAnimation;
+}
+
+juce::Component& TorvaneAudioProcessorEditor::settingsPanelInUse() noexcept
+{
+    if (settingsPanel != nullptr)
+        return *settingsPanel;
+
+    return settingsPanelForPlugIn;
+}
+
+void TorvaneAudioProcessorEditor::openPanel (Panel panel)
+{
+    if (panel != Panel::info)
+        closeInfoPanel();
+    if (panel != Panel::tempo)
+        closeTempoPanel();
+    if (panel != Panel::presets)
+        closePresetsPanel();
+    if (panel != Panel::settings)
+        closeSettingsPanel();
+
+    switch (panel)
+    {
+        case Panel::info:
+            headerPanel.toFront (true);
+            break;
+        case Panel::tempo:
+            tempoPanel.setAlwaysOnTop (true);
+            headerPanel.toFront (true);
+            break;
+        case Panel::presets:
+            presetsPanel.setAlwaysOnTop (true);
+            break;
+        case Panel::settings:
+            if (settingsPanel != nullptr)
+                settingsPanel->setAlwaysOnTop (true);
+            break;
+    }
+
+    animationOf (panel).startOpening();
+    semiTransparentPanel.setVisible (true);
+
+    if (panel == Panel::tempo)
+    {
+        // Typing replaces the shown tempo at once.
+        auto& field = *tempoPanel.tempoEditor;
+        field.setText (juce::String ((int) headerPanel.tempoSlider->getValue()), true);
+        field.toFront (false);
+        field.grabKeyboardFocus();
+        field.selectAll();
+    }
+    else if (panel == Panel::presets)
+    {
+        auto& field = *presetsPanel.nameEditor;
+        field.setText ({}, true);
+        field.toFront (false);
+        field.grabKeyboardFocus();
+    }
+}
+
+void TorvaneAudioProcessorEditor::closePanel (Panel panel)
+{
+    semiTransparentPanel.setVisible (false);
+    animationOf (panel).startClosing();
+}
+
+void TorvaneAudioProcessorEditor::closeInfoPanel()
+{
+    closePanel (Panel::info);
+}
+
+void TorvaneAudioProcessorEditor::closeTempoPanel()
+{
+    closePanel (Panel::tempo);
+}
+
+void TorvaneAudioProcessorEditor::closePresetsPanel()
+{
+    closePanel (Panel::presets);
+}
+
+void TorvaneAudioProcessorEditor::closeSettingsPanel()
+{
+    closePanel (Panel::settings);
+}
+
+void TorvaneAudioProcessorEditor::semiTransparentPanelClicked()
+{
+    closeInfoPanel();
+    closeTempoPanel();
+    closePresetsPanel();
+    closeSettingsPanel();
+    semiTransparentPanel.setVisible (false);
+}
+
+//==============================================================================
+juce::RangedAudioParameter* TorvaneAudioProcessorEditor::watchedParameter (const char* parameterId)
+{
+    auto* parameter = processorRef.parameters.getParameter (parameterId);
+
+    if (parameter != nullptr)
+        gestureTransactions.watch (*parameter);
+
+    return parameter;
+}
+
+std::unique_ptr<juce::SliderParameterAttachment> TorvaneAudioProcessorEditor::attach (const char* parameterId,
+                                                                                      juce::Slider& slider)
+{
+    if (auto* parameter = watchedParameter (parameterId))
+        return std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, nullptr);
+
+    return {};
+}
+
+std::unique_ptr<juce::ComboBoxParameterAttachment>
+TorvaneAudioProcessorEditor::attach (const char* parameterId, juce::ComboBox& comboBox)
+{
+    if (auto* parameter = watchedParameter (parameterId))
+        return std::make_unique<juce::ComboBoxParameterAttachment> (*parameter, comboBox, nullptr);
+
+    return {};
+}
+
+std::unique_ptr<juce::ButtonParameterAttachment> TorvaneAudioProcessorEditor::attach (const char* parameterId,
+                                                                                      juce::Button& button)
+{
+    if (auto* parameter = watchedParameter (parameterId))
+        return std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, nullptr);
+
+    return {};
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "OZEditorListeners.h"
+#include "OZGestureTransactions.h"
+#include "OZPanelAnimation.h"
+#include "processor/TorvaneAudioProcessor.h"
+#include "ui/components/OZBGSequenceTableWithSpec.h"
+#include "ui/components/OZCircularBGWIthSpecNextBackSeq.h"
+#include "ui/components/OZDice.h"
+#include "ui/components/OZDryWetSlider.h"
+#include "ui/components/OZImproveShadowsOject.h"
+#include "ui/components/OZInfiniteButtons.h"
+#include "ui/components/OZLockAndResetButtons.h"
+#include "ui/components/OZQuantizeComboBox.h"
+#include "ui/components/OZResetSequenceButton.h"
+#include "ui/components/OZSquenceDirectionButtons.h"
+#include "ui/components/OZTypeOfFilterButton.h"
+#include "ui/components/OZWetImage.h"
+#include "ui/components/TorvaneRangeSlider.h"
+
+#include <atomic>
+#include <memory>
+
+/** The plug-in window: owns every control and panel, lays them out as fractions of the window,
+    attaches the controls to the parameters, writes the step data into the state tree and slides
+    the four pop-up panels in and out. Lives on the message thread only.
+
+    Definitions are split by concern: EditorShell.cpp (construction, panels, size, timer,
+    destruction), EditorLayout.cpp (resized and paint), EditorStepSequence.cpp, EditorControls.cpp,
+    EditorPresets.cpp and EditorMidi.cpp. */
+class TorvaneAudioProcessorEditor
+    : public juce::AudioProcessorEditor
+    , public juce::Timer
+    , public OZEditorListeners
+{
+public:
+    explicit TorvaneAudioProcessorEditor (TorvaneAudioProcessor&);
+    ~TorvaneAudioProcessorEditor() override;
+
+    //==============================================================================
+    // EditorLayout.cpp
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    //==============================================================================
+    // EditorShell.cpp
+    void timerCallback() override;
+
+    /** 820 x 615 when collapsed, else 1024 x 768, keeping the window's position. */
+    void setEditorSize (bool collapsed);
+
+    void closeInfoPanel() override;
+    void closeTempoPanel() override;
+    void closePresetsPanel() override;
+    void closeSettingsPanel() override;
+    void semiTransparentPanelClicked() override;
+
+    /** The four pop-up panels, in the order in which they are closed. */
+    enum class Panel
+    {
+        info,
+        tempo,
+        presets,
+        settings
+    };
+
+    /** Closes the other panels and slides this one in over the overlay. */
+    void openPanel (Panel);
+
+    //==============================================================================
+    // EditorStepSequence.cpp
+    void moveSeqBackNext();
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+
+    //==============================================================================
+    // Children, in the order they are built.
+    HeaderPanel headerPanel;
+    OZSemiTransparentPanel semiTransparentPanel;
+    OZInfoPanel infoPanel;
+    OZPanelAnimation infoPanelAnimation;
+    OZTempoPanel tempoPanel;
+    OZPanelAnimation tempoPanelAnimation;
+    std::unique_ptr<OZSettingsPanel> settingsPanel;
+    OZSettingsPanelForPlugIn settingsPanelForPlugIn;
+    OZPanelAnimation settingsPanelAnimation;
+    juce::Array<int> ccStates;
+    OZPresetsPanel presetsPanel;
+    OZPanelAnimation presetsPanelAnimation;
+    OZPresetsBottomPanel presetsBottomPanel;
+    juce::Label presetsLabel;
+    OZDice dice;
+    OZTypeOfFilterButton typeOfFilterButton;
+    TorvaneRangeSlider smootherSlider { "Smoother" };
+    TorvaneRangeSlider filterRangeSlider { "Filter Range" };
+    TorvaneRangeSlider resonanceSlider { "Resonance" };
+    OZLockAndResetButtons lockAndResetButtons;
+    OZDryWetSlider dryWetSlider;
+    OZWetImage wetImage;
+    OZBypassButtons bypassButtons;
+    OZSquenceDirectionButtons directionButtons;
+    OZInfiniteButtons infiniteButtons;
+    juce::DrawableButton decButton { "dec", juce::DrawableButton::ImageFitted };
+    juce::DrawableButton intButton { "int", juce::DrawableButton::ImageFitted };
+    OZResetSequenceButton resetSequenceButton;
+    OZQuantizeComboBox quantizeComboBox;
+    OZSliderNumOfSlidersInSequence sequenceLengthControl;
+    OZSequenceRangeLoopSlider loopRangeSlider;
+    OZBGSequenceTableWithSpec sequenceTableBackground;
+    OZSequencerFadersTable fadersTable;
+    OZDotsComponent dotsComponent;
+    juce::DrawableButton resetDotsButton { "resetDots", juce::DrawableButton::ImageFitted };
+    OZCircularBGWIthSpecNextBackSeq moveBackBackground, moveNextBackground;
+    juce::DrawableButton moveSeqBackButton { "moveSeqBack", juce::DrawableButton::ImageFitted };
+    juce::DrawableButton moveSeqNextButton { "moveSeqNext", juce::DrawableButton::ImageFitted };
+    juce::StringArray fastPresetNames;
+    juce::DrawableButton playStopButton { "PlayStop", juce::DrawableButton::ImageFitted };
+    juce::Label playLabel { "Play" };
+    TorvaneAudioProcessor& processorRef;
+    juce::DropShadow shadow { juce::Colour (0x90000000), 4, { 0, 0 } };
+    OZImproveShadowsOject shadowStripRight, shadowStripBottom;
+    int numCCFunctions = 34;
+
+private:
+    //==============================================================================
+    // EditorShell.cpp
+    void headerPanelFunction();
+    void presetsBottomPanelFunction();
+    OZPanelAnimation& animationOf (Panel) noexcept;
+    void closePanel (Panel);
+    juce::Component& settingsPanelInUse() noexcept;
+
+    /** Attachments of the window's controls. They carry no undo manager: gestureTransactions opens
+        their undo transactions under the state lock. A missing parameter leaves the control
+        unattached. */
+    std::unique_ptr<juce::SliderParameterAttachment> attach (const char* parameterId, juce::Slider&);
+    std::unique_ptr<juce::ComboBoxParameterAttachment> attach (const char* parameterId, juce::ComboBox&);
+    std::unique_ptr<juce::ButtonParameterAttachment> attach (const char* parameterId, juce::Button&);
+    juce::RangedAudioParameter* watchedParameter (const char* parameterId);
+
+    //==============================================================================
+    // EditorStepSequence.cpp
+    void lockAndResetButtonsFunction();
+    void dotsCompo();
+    void sequencePanelandTiming();
+    void diceFunction();
+    void loadStepsFromState();
+    void loadLoopRangeFromState();
+    void resetAllControls();
+
+    /** Tree changes may be reported on a host's thread (a save flushing parameter values, a
+        restore): none of them touches a component there; one message-thread pass follows. */
+    void handleTreeChangeOnMessageThread();
+
+    //==============================================================================
+    // EditorControls.cpp
+    void filterControlsFunction();
+    void dryWetAndBypassFunction();
+    void infiniteButtonsFunction();
+    void playStopAndTempoStandalone();
+
+    //==============================================================================
+    // EditorPresets.cpp
+    void loadFastPresetButtonsFromState();
+    void loadPresetsFromState();
+
+    //==============================================================================
+    // EditorMidi.cpp
+    void settingsPanelFunction();
+
+    //==============================================================================
+    OZGestureTransactions gestureTransactions { processorRef.undoManager, processorRef.getStateLock() };
+    std::atomic<bool> treeChangePending { false };
+
+    // The attachments come last, so they go first, before the controls they are attached to.
+    std::unique_ptr<juce::SliderParameterAttachment> filterRangeAttachment, resonanceAttachment,
+        smootherAttachment;
+    std::unique_ptr<juce::ComboBoxParameterAttachment> quantizeAttachment;
+    std::unique_ptr<juce::SliderParameterAttachment> sequenceSizeAttachment, dryWetAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> byPassButtonAttachment, infinityButtonAttachment;
+    std::unique_ptr<juce::SliderParameterAttachment> numbersBeforeInfinityAttachment, directionAttachment,
+        typeOfFilterAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> collapseAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvaneAudioProcessorEditor)
+};
