@@ -4,16 +4,16 @@
 
 void TorvaneAudioProcessorEditor::filterControlsFunction()
 {
-    typeOfFilterAttachment = attach ("typeOfFilter", *typeOfFilterButton.slider);
+    typeOfFilterAttachment = attach (ParameterIds::typeOfFilter, *typeOfFilterButton.slider);
     addAndMakeVisible (typeOfFilterButton);
 
-    filterRangeAttachment = attach ("filterRange", *filterRangeSlider.slider);
+    filterRangeAttachment = attach (ParameterIds::filterRange, *filterRangeSlider.slider);
     addAndMakeVisible (filterRangeSlider);
 
-    resonanceAttachment = attach ("resonance", *resonanceSlider.slider);
+    resonanceAttachment = attach (ParameterIds::resonance, *resonanceSlider.slider);
     addAndMakeVisible (resonanceSlider);
 
-    smootherAttachment = attach ("smoother", *smootherSlider.slider);
+    smootherAttachment = attach (ParameterIds::smoother, *smootherSlider.slider);
     addAndMakeVisible (smootherSlider);
 }
 
@@ -21,18 +21,18 @@ void TorvaneAudioProcessorEditor::dryWetAndBypassFunction()
 {
     bypassButtons.addListener (this);
 
-    dryWetAttachment = attach ("dryWet", *dryWetSlider.slider);
+    dryWetAttachment = attach (ParameterIds::dryWet, *dryWetSlider.slider);
     addAndMakeVisible (dryWetSlider);
     addAndMakeVisible (wetImage);
 
-    byPassButtonAttachment = attach ("byPassButton", *bypassButtons.switchButton);
+    byPassButtonAttachment = attach (ParameterIds::byPassButton, *bypassButtons.switchButton);
     addAndMakeVisible (bypassButtons);
 }
 
 void TorvaneAudioProcessorEditor::infiniteButtonsFunction()
 {
-    infinityButtonAttachment = attach ("infinityButton", *infiniteButtons.infinityToggle);
-    numbersBeforeInfinityAttachment = attach ("numbersBeforeInfinity", *infiniteButtons.slider);
+    infinityButtonAttachment = attach (ParameterIds::infinityButton, *infiniteButtons.infinityToggle);
+    numbersBeforeInfinityAttachment = attach (ParameterIds::numbersBeforeInfinity, *infiniteButtons.slider);
     addAndMakeVisible (infiniteButtons);
 
     const auto& icons = getIcons();

@@ -131,7 +131,7 @@ void TorvaneAudioProcessorEditor::headerPanelFunction()
     headerPanel.resetButton->onClick = [this] { resetAllControls(); };
     headerPanel.tempoLabelButton->onClick = [this] { openPanel (Panel::tempo); };
 
-    collapseAttachment = attach ("collapse", *headerPanel.collapseButton);
+    collapseAttachment = attach (ParameterIds::collapse, *headerPanel.collapseButton);
     setEditorSize (headerPanel.collapseButton->getToggleState());
 
     headerPanel.collapseButton->onClick = [this]

@@ -23,16 +23,16 @@ void TorvaneAudioProcessorEditor::sequencePanelandTiming()
     addAndMakeVisible (sequenceTableBackground);
     addAndMakeVisible (resetSequenceButton);
 
-    directionAttachment = attach ("direction", *directionButtons.slider);
+    directionAttachment = attach (ParameterIds::direction, *directionButtons.slider);
     addAndMakeVisible (directionButtons);
 
-    quantizeAttachment = attach ("quantize", *quantizeComboBox.comboBox);
+    quantizeAttachment = attach (ParameterIds::quantize, *quantizeComboBox.comboBox);
     addAndMakeVisible (quantizeComboBox);
 
     addAndMakeVisible (fadersTable);
     fadersTable.addListener (this);
 
-    sequenceSizeAttachment = attach ("sequenceSize", *sequenceLengthControl.slider);
+    sequenceSizeAttachment = attach (ParameterIds::sequenceSize, *sequenceLengthControl.slider);
     addAndMakeVisible (sequenceLengthControl);
 
     addAndMakeVisible (loopRangeSlider);

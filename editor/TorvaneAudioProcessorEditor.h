@@ -3,6 +3,7 @@
 #include "OZEditorListeners.h"
 #include "OZGestureTransactions.h"
 #include "OZPanelAnimation.h"
+#include "processor/ParameterIds.h"
 #include "processor/TorvaneAudioProcessor.h"
 #include "ui/components/OZBGSequenceTableWithSpec.h"
 #include "ui/components/OZCircularBGWIthSpecNextBackSeq.h"

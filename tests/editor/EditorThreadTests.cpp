@@ -1,0 +1,151 @@
+// The window lives on the message thread while a host saves and restores the state on a thread of
+// its own. Run under ThreadSanitizer these show that the two never touch the same data unguarded;
+// in any build they show that the user's gestures still make one undo step each.
+
+#include "EditorTestFixture.h"
+#include "ui/DesktopTestWindow.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+using ui_testing::DesktopTestWindow;
+
+/** A host thread that saves and restores the state until told to stop. */
+class HostStateThread
+{
+public:
+    explicit HostStateThread (juce::AudioProcessor& p)
+        : processor (p)
+        , thread ([this] { run(); })
+    {
+    }
+
+    ~HostStateThread() { stop(); }
+
+    void stop()
+    {
+        running = false;
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> rounds { 0 };
+
+private:
+    void run()
+    {
+        while (running)
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+            ++rounds;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    }
+
+    juce::AudioProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+/** Drags a slider of the window from one end to the other, as a user would. */
+void dragAcross (DesktopTestWindow& window, juce::Component& root, juce::Slider& slider, bool rightwards)
+{
+    const auto area = root.getLocalArea (&slider, slider.getLocalBounds()).toFloat();
+    const float y = area.getCentreY();
+    const float from = rightwards ? area.getX() + 2.0f : area.getRight() - 2.0f;
+    const float to = rightwards ? area.getRight() - 2.0f : area.getX() + 2.0f;
+
+    window.drag ({ { from, y }, { (from + to) * 0.5f, y }, { to, y } });
+}
+
+using EditorThreads = EditorFixture;
+
+TEST_F (EditorThreads, GesturesOnAttachedControlsWhileAHostSavesAndRestores)
+{
+    DesktopTestWindow window (*editor);
+    auto& slider = *editor->filterRangeSlider.slider;
+
+    {
+        HostStateThread host (processor);
+
+        for (int i = 0; i < 30; ++i)
+        {
+            dragAcross (window, *editor, slider, i % 2 == 0);
+
+            if (i % 5 == 4)
+                editor->headerPanel.undoButton->triggerClick();
+
+            DesktopTestWindow::pump (5);
+        }
+
+        host.stop();
+        EXPECT_GT (host.rounds.load(), 10);
+    }
+
+    // With the host gone, a drag is still one undo step, and the window follows the undo.
+    DesktopTestWindow::pump (50);
+    dragAcross (window, *editor, slider, false);
+    const float before = parameterValue (ParameterIds::filterRange);
+    dragAcross (window, *editor, slider, true);
+    ASSERT_GT (parameterValue (ParameterIds::filterRange), before);
+
+    // The parameter reaches the tree on the parameter state's timer; a save flushes it at once.
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+
+    {
+        const juce::ScopedLock lock (processor.getStateLock());
+        processor.undoManager.undo();
+    }
+
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return slider.getValue() == (double) before; }, 500));
+    EXPECT_FLOAT_EQ (parameterValue (ParameterIds::filterRange), before);
+}
+
+TEST_F (EditorThreads, TreeChangesOnAHostThreadReachTheWindowOnlyOnTheMessageThread)
+{
+    // A restore on a host thread changes the tree there; the window may hear of it, but only on
+    // the message thread, and not after it is gone.
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        std::thread host ([&] { processor.setStateInformation (block.getData(), (int) block.getSize()); });
+        host.join();
+    }
+
+    close(); // with the hand-over possibly still posted
+    testing_helpers::pumpMessages (150);
+    open();
+    testing_helpers::pumpMessages (150);
+    EXPECT_TRUE (processor.editorOpen.load());
+}
+
+/** The study behind the window's own transactions: JUCE's attachments, given the processor's
+    undo manager, open transactions on the message thread with no lock while a host's save flushes
+    parameters through the same undo manager on its thread. Under ThreadSanitizer this reports a
+    data race in juce::UndoManager (beginNewTransaction against perform and clearUndoHistory), so
+    it is not part of the normal runs: --gtest_also_run_disabled_tests shows it. */
+TEST (EditorThreadsStudy, DISABLED_JuceAttachmentsWithTheUndoManagerRaceAHostSave)
+{
+    TorvaneAudioProcessor processor;
+    juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    slider.setSize (300, 30);
+    juce::AudioProcessorValueTreeState::SliderAttachment attachment (processor.parameters,
+                                                                     ParameterIds::filterRange, slider);
+    DesktopTestWindow window (slider);
+    HostStateThread host (processor);
+
+    for (int i = 0; i < 30; ++i)
+    {
+        dragAcross (window, slider, slider, i % 2 == 0);
+        DesktopTestWindow::pump (5);
+    }
+}
+} // namespace
