@@ -52,8 +52,8 @@ public:
 
     void closeInfoPanel() override;
     void closeTempoPanel() override;
-    void closePresetsPanel() override;
-    void closeSettingsPanel() override;
+    void closePresetsPanel();
+    void closeSettingsPanel();
     void semiTransparentPanelClicked() override;
 
     /** The four pop-up panels, in the order in which they are closed. */
@@ -81,13 +81,15 @@ public:
     OZPanelAnimation infoPanelAnimation;
     OZTempoPanel tempoPanel;
     OZPanelAnimation tempoPanelAnimation;
-    std::unique_ptr<OZSettingsPanel> settingsPanel;
-    OZSettingsPanelForPlugIn settingsPanelForPlugIn;
+    // Stand-ins for the presets, fast-preset and settings panels until those are wired: they take
+    // their places, slides and z-order, and nothing else.
+    std::unique_ptr<juce::Component> settingsPanel;
+    juce::Component settingsPanelForPlugIn;
     OZPanelAnimation settingsPanelAnimation;
     juce::Array<int> ccStates;
-    OZPresetsPanel presetsPanel;
+    juce::Component presetsPanel;
     OZPanelAnimation presetsPanelAnimation;
-    OZPresetsBottomPanel presetsBottomPanel;
+    juce::Component presetsBottomPanel;
     juce::Label presetsLabel;
     OZDice dice;
     OZTypeOfFilterButton typeOfFilterButton;
