@@ -3,6 +3,7 @@
 #include "MidiActions.h"
 #include "ParameterIds.h"
 #include "StateKeys.h"
+#include "editor/TorvaneAudioProcessorEditor.h"
 
 // The processor's definitions are split by concern: this file holds the shell (construction,
 // parameters, the small overrides and the listeners); the state block, the sequencer, the filter
@@ -118,7 +119,7 @@ bool TorvaneAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* TorvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TorvaneAudioProcessorEditor (*this);
 }
 
 bool TorvaneAudioProcessor::hasEditor() const
