@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/DesktopTestWindow.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
+
+/** What the panels' tests share: a record of listener calls as readable lines, and a combo box
+    choice made with the real pointer through the popup menu the box opens. */
+namespace panels_testing
+{
+/** Listener calls in the order they arrived, one line each, e.g. "savePreset Bass". */
+struct CallLog
+{
+    std::vector<std::string> calls;
+
+    void add (const juce::String& line) { calls.push_back (line.toStdString()); }
+    void clear() { calls.clear(); }
+};
+
+/** The popup menu window that is showing now, or null. */
+inline juce::Component* findShowingMenuWindow (const juce::Component& besides)
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i);
+            c != &besides && c->isShowing() && c->getNumChildComponents() > 0)
+            if (c->getName() == "menu") // JUCE's name for its popup menu windows
+                return c;
+
+    return nullptr;
+}
+
+/** Sends one mouse event to a top-level window after warping the X pointer there. */
+inline void sendToWindow (juce::Component& window, juce::Point<int> local, bool buttonDown)
+{
+    juce::Desktop::setMousePosition (window.localPointToGlobal (local));
+    ui_testing::DesktopTestWindow::pump (30);
+    const auto mods = buttonDown ? juce::ModifierKeys().withFlags (juce::ModifierKeys::leftButtonModifier)
+                                 : juce::ModifierKeys();
+
+    // The menu reads the button state from the process-wide modifiers, which the X event
+    // handler sets before it hands an event to the peer.
+    juce::ModifierKeys::currentModifiers = mods;
+    window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, local.toFloat(), mods,
+                                        juce::MouseInputSource::defaultPressure,
+                                        juce::MouseInputSource::defaultOrientation,
+                                        juce::Time::currentTimeMillis());
+    ui_testing::DesktopTestWindow::pump (60);
+}
+
+/** Opens the box's popup with a click and clicks the item at itemIndex (0 = the first item), as a
+    user does. Returns false when no menu appeared. `window` shows the box's top-level component. */
+inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Component& content,
+                             juce::ComboBox& box, int itemIndex)
+{
+    window.click (content.getLocalPoint (&box, box.getLocalBounds().getCentre()).toFloat());
+    ui_testing::DesktopTestWindow::pump (300);
+
+    auto* menu = findShowingMenuWindow (content);
+
+    if (menu == nullptr)
+        return false;
+
+    // The menu's items are its children from top to bottom.
+    std::vector<juce::Component*> items;
+
+    for (auto* child : menu->getChildren())
+        if (child->isVisible() && child->getHeight() > 0)
+            items.push_back (child);
+
+    std::sort (items.begin(), items.end(), [] (auto* a, auto* b) { return a->getY() < b->getY(); });
+
+    if (itemIndex >= (int) items.size())
+        return false;
+
+    const auto target = items[(size_t) itemIndex]->getBounds().getCentre();
+    sendToWindow (*menu, target, false);
+    sendToWindow (*menu, target, true);
+    sendToWindow (*menu, target, false);
+    ui_testing::DesktopTestWindow::pump (100);
+    return findShowingMenuWindow (content) == nullptr;
+}
+} // namespace panels_testing
