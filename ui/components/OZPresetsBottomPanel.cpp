@@ -57,6 +57,11 @@ void OZPresetsBottomPanel::plusClicked (int slot)
 
 void OZPresetsBottomPanel::numberClicked (int slot)
 {
+    // JUCE sends a click message to the button that a radio group switches off, too; only the
+    // button that ends up on was chosen by the user.
+    if (!numberButtons[(size_t) slot]->getToggleState())
+        return;
+
     OZListenerWalk::callLastToFirst (listeners, [slot] (Listener& l) { l.fastPresetSelected (slot); });
 }
 

@@ -82,6 +82,13 @@ inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Compon
     sendToWindow (*menu, target, true);
     sendToWindow (*menu, target, false);
     ui_testing::DesktopTestWindow::pump (100);
-    return findShowingMenuWindow (content) == nullptr;
+
+    // The menu leaves its modal state a little after it hides; until then it would swallow the
+    // next click on the window.
+    for (int i = 0; i < 100 && juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; ++i)
+        ui_testing::DesktopTestWindow::pump (10);
+
+    return findShowingMenuWindow (content) == nullptr &&
+           juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
 }
 } // namespace panels_testing
