@@ -2,8 +2,12 @@
 // at the size the editor gives it, with some content filled in.
 
 #include "Gallery.h"
+#include "standalone/OZStandaloneFilterWindow.h"
+#include "standalone/XErrorTolerance.h"
 #include "ui/components/OZPresetsBottomPanel.h"
 #include "ui/components/OZPresetsPanel.h"
+#include "ui/components/OZSettingsPanel.h"
+#include "ui/components/OZSettingsPanelForPlugIn.h"
 #include "ui/lookandfeel/OZPalette.h"
 
 namespace
@@ -58,6 +62,63 @@ bool renderFastPresetBar (const juce::File& folder)
     return save (sheet.image, folder.getChildFile ("panels-fast-preset-bar-zoom.png"));
 }
 
+/** A mapping that shows chosen and unchosen rows. */
+void fillMapping (OZMidiCCComponent& table)
+{
+    const int controllers[] = { 1, 0, 3, 0, 21, 22, 7, 0, 0, 74, 11, 0, 0, 0, 0, 64, 0, 0, 20, 21 };
+
+    for (int i = 0; i < (int) std::size (controllers); ++i)
+        table.ccForAction.set (i, controllers[i]);
+
+    table.channelComboBox->setSelectedId (3, juce::dontSendNotification);
+    table.listBox->updateContent();
+}
+
+bool renderPlugInSettings (const juce::File& folder)
+{
+    OZSettingsPanelForPlugIn panel;
+    panel.midiCCComponent.standaloneLayout = false;
+    panel.setSize (358, 699);
+    fillMapping (panel.midiCCComponent);
+
+    return saveOnBackdrop (panel, OZPalette::controlFill,
+                           folder.getChildFile ("panels-settings-plugin-358x699.png"));
+}
+
+bool renderStandaloneSettings (const juce::File& folder)
+{
+    // With a display, the panel finds a running holder as in the program and shows its devices.
+    std::unique_ptr<juce::OZStandaloneFilterWindow> window;
+    const auto previousType = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+    {
+        standalone_testing::tolerateXErrors();
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType =
+            juce::AudioProcessor::wrapperType_Standalone;
+        window = std::make_unique<juce::OZStandaloneFilterWindow> ("Torvane", OZPalette::black, nullptr);
+    }
+
+    bool ok = false;
+    {
+        OZSettingsPanel panel;
+        panel.setSize (358, 699);
+        fillMapping (panel.midiCCComponent);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        ok = saveOnBackdrop (panel, OZPalette::controlFill,
+                             folder.getChildFile (panel.deviceSelector != nullptr
+                                                      ? "panels-settings-standalone-358x699.png"
+                                                      : "panels-settings-standalone-no-devices-358x699.png"));
+    }
+
+    window = nullptr;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = previousType;
+    return ok;
+}
+
 const Registration presets { "presets panel", &renderPresetsPanel };
 const Registration fastPresets { "fast-preset bar", &renderFastPresetBar };
+const Registration plugInSettings { "plug-in settings panel", &renderPlugInSettings };
+const Registration standaloneSettings { "standalone settings panel", &renderStandaloneSettings };
 } // namespace

@@ -57,6 +57,9 @@ inline void sendToWindow (juce::Component& window, juce::Point<int> local, bool 
 inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Component& content,
                              juce::ComboBox& box, int itemIndex)
 {
+    // The menu closes itself when the program loses the keyboard focus.
+    content.toFront (true);
+    ui_testing::DesktopTestWindow::pump (20);
     window.click (content.getLocalPoint (&box, box.getLocalBounds().getCentre()).toFloat());
     ui_testing::DesktopTestWindow::pump (300);
 
@@ -78,6 +81,10 @@ inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Compon
         return false;
 
     const auto target = items[(size_t) itemIndex]->getBounds().getCentre();
+
+    if (!menu->getLocalBounds().contains (target)) // scrolled out of the menu's window
+        return false;
+
     sendToWindow (*menu, target, false);
     sendToWindow (*menu, target, true);
     sendToWindow (*menu, target, false);
