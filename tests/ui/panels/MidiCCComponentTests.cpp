@@ -100,7 +100,7 @@ void PrintTo (const MappingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MidiMappingGestures : public ::testing::TestWithParam<MappingCase>
+class MidiMappingGesturesOnDesktop : public ::testing::TestWithParam<MappingCase>
 {
 };
 
@@ -142,11 +142,11 @@ const MappingCase mappingCases[] = {
       { mappingWith ({ { 2, 50 }, { 3, 1 } }) } },
 };
 
-INSTANTIATE_TEST_SUITE_P (Gestures, MidiMappingGestures, ::testing::ValuesIn (mappingCases),
+INSTANTIATE_TEST_SUITE_P (Gestures, MidiMappingGesturesOnDesktop, ::testing::ValuesIn (mappingCases),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 } // namespace
 
-TEST_P (MidiMappingGestures, EachChangeReportsAllThirtyFourNumbersOnce)
+TEST_P (MidiMappingGesturesOnDesktop, EachChangeReportsAllThirtyFourNumbersOnce)
 {
     const auto& c = GetParam();
     TableOnDesktop t;
@@ -170,7 +170,7 @@ TEST_P (MidiMappingGestures, EachChangeReportsAllThirtyFourNumbersOnce)
     }
 }
 
-TEST (MidiMappingTable, RowsFollowTheActionTableAndShowTheirControllers)
+TEST (MidiMappingTableOnDesktop, RowsFollowTheActionTableAndShowTheirControllers)
 {
     TableOnDesktop t;
     t.click (*t.table.resetMappingButton);
@@ -197,7 +197,7 @@ TEST (MidiMappingTable, RowsFollowTheActionTableAndShowTheirControllers)
     EXPECT_EQ (t.recorder.mappings[0][32], 33);
 }
 
-TEST (MidiMappingTable, ChannelIdsFromOmniToSixteen)
+TEST (MidiMappingTableOnDesktop, ChannelIdsFromOmniToSixteen)
 {
     TableOnDesktop t;
 

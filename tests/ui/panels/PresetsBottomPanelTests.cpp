@@ -87,7 +87,7 @@ void PrintTo (const BarCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PresetsBottomPanelGestures : public ::testing::TestWithParam<BarCase>
+class PresetsBottomPanelGesturesOnDesktop : public ::testing::TestWithParam<BarCase>
 {
 };
 
@@ -144,11 +144,11 @@ const BarCase barCases[] = {
       "+ + + + + + + + 9 + + + + + + +" },
 };
 
-INSTANTIATE_TEST_SUITE_P (Gestures, PresetsBottomPanelGestures, ::testing::ValuesIn (barCases),
+INSTANTIATE_TEST_SUITE_P (Gestures, PresetsBottomPanelGesturesOnDesktop, ::testing::ValuesIn (barCases),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 } // namespace
 
-TEST_P (PresetsBottomPanelGestures, ReportsClicksAndKeepsOneButtonPerSlot)
+TEST_P (PresetsBottomPanelGesturesOnDesktop, ReportsClicksAndKeepsOneButtonPerSlot)
 {
     const auto& c = GetParam();
     BarOnDesktop t;

@@ -130,7 +130,7 @@ void PrintTo (const GestureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PresetsPanelGestures : public ::testing::TestWithParam<GestureCase>
+class PresetsPanelGesturesOnDesktop : public ::testing::TestWithParam<GestureCase>
 {
 };
 
@@ -216,11 +216,11 @@ const GestureCase gestureCases[] = {
       { "Bass:-", "Lead:3", "Pad:-" } },
 };
 
-INSTANTIATE_TEST_SUITE_P (Gestures, PresetsPanelGestures, ::testing::ValuesIn (gestureCases),
+INSTANTIATE_TEST_SUITE_P (Gestures, PresetsPanelGesturesOnDesktop, ::testing::ValuesIn (gestureCases),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 } // namespace
 
-TEST_P (PresetsPanelGestures, ReportsWhatTheUserDid)
+TEST_P (PresetsPanelGesturesOnDesktop, ReportsWhatTheUserDid)
 {
     const auto& c = GetParam();
     PanelOnDesktop t (c.rows);
@@ -240,7 +240,7 @@ TEST_P (PresetsPanelGestures, ReportsWhatTheUserDid)
     EXPECT_EQ (t.panel.presetRows.fastSlots.size(), t.panel.presetRows.getNumRows());
 }
 
-TEST (PresetsPanel, SaveClosesOnlyOneMessageLoopTurnLater)
+TEST (PresetsPanelOnDesktop, SaveClosesOnlyOneMessageLoopTurnLater)
 {
     PanelOnDesktop t ({});
     t.panel.nameEditor->setText ("Bass");
@@ -253,7 +253,7 @@ TEST (PresetsPanel, SaveClosesOnlyOneMessageLoopTurnLater)
     EXPECT_EQ (t.panel.nameEditor->getText(), "Bass");
 }
 
-TEST (PresetsPanel, SingleClickOnlySelects)
+TEST (PresetsPanelOnDesktop, SingleClickOnlySelects)
 {
     PanelOnDesktop t (threeRows);
 
@@ -264,7 +264,7 @@ TEST (PresetsPanel, SingleClickOnlySelects)
     EXPECT_EQ (t.panel.presetRows.listBox->getSelectedRow(), 1);
 }
 
-TEST (PresetsPanel, ScrolledRowsActOnTheRowTheyShow)
+TEST (PresetsPanelOnDesktop, ScrolledRowsActOnTheRowTheyShow)
 {
     std::vector<std::pair<juce::String, int>> many;
 

@@ -69,7 +69,7 @@ public:
     }
 };
 
-class StandaloneSettingsPanel : public ::testing::Test
+class StandaloneSettingsPanelOnDesktop : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -85,12 +85,14 @@ protected:
 
     void TearDown() override { window = nullptr; }
 
+    // The program's window is a real window on the shared display, like the test windows.
+    ui_testing::ScopedDisplayLock displayLock;
     standalone_testing::ScopedStandaloneWrapperType standalone;
     std::unique_ptr<juce::OZStandaloneFilterWindow> window;
 };
 } // namespace
 
-TEST (SettingsPanels, CloseReachesEveryListenerOncePerClick)
+TEST (SettingsPanelsOnDesktop, CloseReachesEveryListenerOncePerClick)
 {
     OZSettingsPanel standalonePanel; // no running holder here: the table alone
     OZSettingsPanelForPlugIn plugInPanel;
@@ -176,7 +178,7 @@ TEST (SettingsPanels, WithoutARunningHolderTheStandalonePanelShowsTheTableAlone)
     EXPECT_TRUE (LooksTest::pixelIs (image, 10, 350, OZPalette::panelBackground));
 }
 
-TEST_F (StandaloneSettingsPanel, ListsTheDeviceTypesAndMidiInputsJuceFinds)
+TEST_F (StandaloneSettingsPanelOnDesktop, ListsTheDeviceTypesAndMidiInputsJuceFinds)
 {
     auto* holder = juce::OZStandalonePluginHolder::getInstance();
     ASSERT_NE (holder, nullptr);
@@ -225,7 +227,7 @@ TEST_F (StandaloneSettingsPanel, ListsTheDeviceTypesAndMidiInputsJuceFinds)
     EXPECT_TRUE (foundMidiList || inputs.isEmpty()) << inputs.size() << " MIDI inputs";
 }
 
-TEST_F (StandaloneSettingsPanel, SurvivesADeviceThatCannotBeOpened)
+TEST_F (StandaloneSettingsPanelOnDesktop, SurvivesADeviceThatCannotBeOpened)
 {
     auto* holder = juce::OZStandalonePluginHolder::getInstance();
     ASSERT_NE (holder, nullptr);
