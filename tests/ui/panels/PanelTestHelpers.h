@@ -61,12 +61,21 @@ inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Compon
     content.toFront (true);
     ui_testing::DesktopTestWindow::pump (20);
     window.click (content.getLocalPoint (&box, box.getLocalBounds().getCentre()).toFloat());
-    ui_testing::DesktopTestWindow::pump (300);
 
-    auto* menu = findShowingMenuWindow (content);
+    // The box opens its menu one message-loop turn later, and the menu ignores a click that comes
+    // within a quarter of a second of its opening: wait for both, however busy the machine is.
+    juce::Component* menu = nullptr;
+
+    for (int i = 0; i < 200 && menu == nullptr; ++i)
+    {
+        ui_testing::DesktopTestWindow::pump (10);
+        menu = findShowingMenuWindow (content);
+    }
 
     if (menu == nullptr)
         return false;
+
+    ui_testing::DesktopTestWindow::pump (300);
 
     // The menu's items are its children from top to bottom.
     std::vector<juce::Component*> items;
