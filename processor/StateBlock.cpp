@@ -253,8 +253,9 @@ juce::ValueTree StateBlock::readTree (const void* data, int sizeInBytes,
     const auto xml = readXml (data, sizeInBytes);
 
     // Compared with a constant rather than the live tree's type: the tree may be being replaced
-    // on another thread right now.
-    if (xml == nullptr || !xml->hasTagName (StateKeys::treeType.toString()))
+    // on another thread right now. Letter case is ignored, as JUCE's own reader of plug-in states
+    // does (hasTagName would too, but asserts on every root that differs only in case).
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (StateKeys::treeType.toString()))
         return {};
 
     auto restored = juce::ValueTree::fromXml (*xml);

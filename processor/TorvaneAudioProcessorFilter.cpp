@@ -1,5 +1,7 @@
 #include "TorvaneAudioProcessor.h"
 
+#include <cmath>
+
 // Block processing: the filter of each channel and the dry/wet mix.
 
 namespace
@@ -170,6 +172,13 @@ void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffe
     if (paired < numFiltered)
         filterOne (*filters.getUnchecked (paired), buffer.getReadPointer (paired),
                    wetBuffer.getWritePointer (paired), n);
+
+    // A NaN or an infinity in the input (from a plug-in before this one, say) would stay in a
+    // filter's state for good and make every later block NaN. A non-finite state shows in the
+    // block's last output sample; such a filter starts again from rest.
+    for (int c = 0; c < numFiltered; ++c)
+        if (n > 0 && !std::isfinite (wetBuffer.getReadPointer (c)[n - 1]))
+            filters.getUnchecked (c)->reset();
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
         buffer.applyGainRamp (c, 0, n, 1.0f - w0, 1.0f - w);

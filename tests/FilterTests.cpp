@@ -3,6 +3,7 @@
 #include "processor/StateKeys.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -122,7 +123,12 @@ TEST_P (Resonance, GivesAWholeNumberQ)
 INSTANTIATE_TEST_SUITE_P (Filter, Resonance,
                           ::testing::Values (ResonanceCase { 0.0f, 1.0f }, ResonanceCase { 0.5f, 8.0f },
                                              ResonanceCase { 1.0f, 15.0f }, ResonanceCase { 0.07f, 1.0f },
-                                             ResonanceCase { 0.08f, 2.0f }));
+                                             ResonanceCase { 0.08f, 2.0f }),
+                          [] (const auto& testCase) {
+                              return "Resonance" +
+                                     std::to_string ((int) std::lround (testCase.param.resonance * 100.0f)) +
+                                     "Percent";
+                          });
 
 TEST_F (FilterTest, TheSmootherMovesPartOfTheWayPerCall)
 {
@@ -339,6 +345,39 @@ TEST_F (FilterTest, EmptyBlocksAndLowSampleRatesStayFinite)
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < 64; ++i)
                     ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << rate;
+        }
+    }
+}
+
+// A host hands on whatever the plug-in before this one made: one bad sample must cost no more
+// than the block it arrives in.
+TEST_F (FilterTest, ABlockWithANonFiniteSampleLeavesTheNextBlocksFinite)
+{
+    const float poisons[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() };
+
+    for (const auto type : { 0.0f, 1.0f, 2.0f })
+    {
+        for (const auto poison : poisons)
+        {
+            setParameter ("typeOfFilter", type);
+            processor.prepareToPlay (sampleRate, blockSize);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+
+            fillSine (buffer, 1000.0f);
+            buffer.setSample (0, blockSize / 2, poison);
+            buffer.setSample (1, blockSize - 1, poison);
+            processor.processBlock (buffer, midi);
+
+            for (int block = 0; block < 3; ++block)
+            {
+                processSine (buffer);
+
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < blockSize; ++i)
+                        ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)))
+                            << "type " << type << ", poison " << poison << ", block " << block;
+            }
         }
     }
 }
