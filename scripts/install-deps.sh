@@ -7,8 +7,8 @@ packages=(
     juce-modules-source
     libgtest-dev libbenchmark-dev
     fonts-inter
-    xvfb xauth imagemagick xdotool
-    clang libclang-rt-14-dev
+    xvfb xauth imagemagick xdotool x11-utils
+    clang libclang-rt-14-dev llvm-14 clang-format
 )
 
 missing=()

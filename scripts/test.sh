@@ -1,79 +1,202 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite headless:
-# the Debug build (unit tests, the VST3 test host, the gallery), then the sanitizer builds.
-set -euo pipefail
+# Installs what is missing, checks the formatting, builds everything and runs every test headless:
+# the Debug build (unit tests, allocation tests, the VST3 test host, the standalone program's
+# end-to-end test), the unit tests and three fuzzers under AddressSanitizer with UBSan, the unit
+# tests under ThreadSanitizer, and the Windows stage (scripts/test-windows.sh).
+#
+# A passing run prints one line per stage and closes with "N passed, N failed, N skipped", over
+# every test it ran. The run fails on any failed test and on any skipped test whose name does not
+# match TORVANE_EXPECTED_SKIPS (an extended regular expression; empty by default, so that no test
+# may be skipped on a machine set up by scripts/install-deps.sh).
+set -uo pipefail
 cd "$(dirname "$0")/.."
-
-bash scripts/install-deps.sh
 
 jobs=$(nproc)
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+expected_skips=${TORVANE_EXPECTED_SKIPS:-}
+logs=build/test-logs
 
-ctest_log=$(mktemp)
-trap 'rm -f "$ctest_log"' EXIT
-
-run_ctest() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}" |
-        tee "$ctest_log"
-}
+passed=0 failed=0 skipped=0
+unexpected_skips=()
+breakdown=()
 
 stage() {
     echo "== $1 (${SECONDS}s since start)"
 }
 
-stage "Debug build and tests"
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build build/debug
-run_ctest build/debug
+die() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
 
-# ---------------------------------------------------------------------------------------------
-# Sanitizer builds, with clang. Each builds only the unit tests (and the fuzzer); everything in
-# them, JUCE included, is instrumented (cmake/Sanitizers.cmake).
-# ---------------------------------------------------------------------------------------------
-
-run_headless() {
+headless() {
     xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
 }
 
-sanitizer_build() { # <folder> <address|thread> [extra cmake options...]
-    CC=clang CXX=clang++ cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DTORVANE_SANITIZER="$2" -DTORVANE_BUILD_BENCH=OFF "${@:3}"
+# Adds a run's counts to the totals: <label> <passed> <failed> <skipped> [skipped test names...]
+count() {
+    local label=$1
+    passed=$((passed + $2)) failed=$((failed + $3)) skipped=$((skipped + $4))
+    breakdown+=("$label $2/$3/$4")
+
+    for name in "${@:5}"; do
+        if [ -z "$expected_skips" ] || ! [[ $name =~ $expected_skips ]]; then
+            unexpected_skips+=("$label: $name")
+        fi
+    done
 }
 
-stage "AddressSanitizer and UBSan: unit tests"
-sanitizer_build build/asan address -DTORVANE_BUILD_FUZZ=ON
-cmake --build build/asan --target TorvaneTests TorvaneStateFuzzer -- -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_headless build/asan/tests/TorvaneTests
+bash scripts/install-deps.sh || die "installing the packages"
+mkdir -p "$logs"
 
-stage "State fuzzer: seeds from real states, then a bounded run (fails on any crash)"
-fuzz_dir=build/asan/state-fuzz
-rm -rf "$fuzz_dir" && mkdir -p "$fuzz_dir/corpus"
-(
-    cd "$fuzz_dir"
-    TORVANE_WRITE_SEEDS=seeds ../tests/fuzz/TorvaneStateFuzzer
-    # Leak checks per input are off: every restore leaves a 100 ms notification timer pending,
-    # which libFuzzer would take for a leak and scan for on every run. Leaks are still reported
-    # by the unit tests above.
-    ../tests/fuzz/TorvaneStateFuzzer -max_total_time=90 -detect_leaks=0 -print_final_stats=1 corpus seeds
-)
+# ---------------------------------------------------------------------------------------------
+stage "Formatting (clang-format --dry-run --Werror over the tracked sources)"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror || die "sources not formatted"
+
+# ---------------------------------------------------------------------------------------------
+stage "Debug build"
+{
+    cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug &&
+        cmake --build build/debug -- -j "$jobs"
+} >"$logs/debug-build.log" 2>&1 || { tail -50 "$logs/debug-build.log"; die "Debug build"; }
+
+stage "Debug tests (ctest under Xvfb)"
+headless ctest --test-dir build/debug --output-on-failure -j "$jobs" >"$logs/debug-ctest.log" 2>&1
+ctest_status=$?
+# Everything but the start and pass lines: failures with their output, skips and the summary.
+grep -v -E '^ +Start +[0-9]+: |Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^JUCE v[0-9.]+$' "$logs/debug-ctest.log" |
+    grep -v -E '^(Internal ctest changing into directory|Test project) ' | sed '/^$/d'
+result_line() { # <status pattern> <log>: names of the tests whose result line matches
+    sed -n -E "s/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: (.*[^ .]) \.* *\*{0,3}($1).*/\1/p" "$2"
+}
+mapfile -t ctest_skipped < <(result_line 'Skipped|Not Run' "$logs/debug-ctest.log")
+ctest_failed=$(result_line 'Failed|Timeout|Exception|SEGFAULT|Subprocess|Child' "$logs/debug-ctest.log" | wc -l)
+# ctest failing without a failed test (no tests found, say) still fails the run.
+[ "$ctest_status" -eq 0 ] || [ "$ctest_failed" -gt 0 ] || ctest_failed=1
+count "Debug" "$(result_line 'Passed' "$logs/debug-ctest.log" | wc -l)" "$ctest_failed" \
+    "${#ctest_skipped[@]}" "${ctest_skipped[@]}"
+
+# ---------------------------------------------------------------------------------------------
+# Sanitizer builds, with clang. Each builds only the unit tests (and the fuzzers); everything in
+# them, JUCE included, is instrumented (cmake/Sanitizers.cmake).
+# ---------------------------------------------------------------------------------------------
+
+sanitizer_build() { # <folder> <address|thread> <targets> [extra cmake options...]
+    {
+        CC=clang CXX=clang++ cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DTORVANE_SANITIZER="$2" -DTORVANE_BUILD_BENCH=OFF "${@:4}" &&
+            cmake --build "$1" --target $3 -- -j "$jobs"
+    } >"$logs/$(basename "$1")-build.log" 2>&1 || { tail -50 "$logs/$(basename "$1")-build.log"; die "$1 build"; }
+}
+
+# Runs a GoogleTest binary in brief mode (failures only) and counts its summary: <label> <log> <command...>
+gtest_run() {
+    local label=$1 log=$2
+    "${@:3}" --gtest_brief=1 >"$log" 2>&1
+    local status=$?
+    grep -v -E '^\[  (PASSED|SKIPPED) \]|^\[==========\]|^JUCE v[0-9.]+$' "$log" | sed '/^$/d'
+
+    local ok fail skip
+    ok=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -1)
+    fail=$(sed -n -E 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
+    skip=$(sed -n -E 's/^\[  SKIPPED \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
+    mapfile -t names < <(sed -n -E 's/^\[  SKIPPED \] ([^ ]+)$/\1/p' "$log")
+
+    # A crash or a sanitizer report ends the binary before its summary: one failure at least.
+    if [ "$status" -ne 0 ] && [ -z "$fail" ]; then
+        fail=1
+        tail -40 "$log"
+    fi
+
+    count "$label" "${ok:-0}" "${fail:-0}" "${skip:-0}" "${names[@]}"
+}
+
+# The sanitizers name functions in their reports through llvm-symbolizer (package llvm-14, which
+# installs it under its own folder only).
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+export ASAN_SYMBOLIZER_PATH=$symbolizer
+
+stage "AddressSanitizer and UBSan: build"
+sanitizer_build build/asan address \
+    "TorvaneTests TorvaneStateReaderFuzzer TorvaneStateFuzzer TorvaneProcessFuzzer" -DTORVANE_BUILD_FUZZ=ON
+
+stage "AddressSanitizer and UBSan: unit tests"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:external_symbolizer_path=$symbolizer \
+    gtest_run "ASan" "$logs/asan-tests.log" headless build/asan/tests/TorvaneTests
+
+# Each fuzzer starts from the seeds (real states and damaged blocks) and runs for a fixed time;
+# any crash, sanitizer report or failed check fails the run. Leak checks per input are off (a
+# restore leaves a 100 ms notification timer pending, which libFuzzer would take for a leak); the
+# process is still checked for leaks at its exit.
+fuzz() { # <target> <seconds> [seed folders...]
+    local name=$1 seconds=$2 dir=build/asan/fuzz/$1
+    rm -rf "$dir" && mkdir -p "$dir/corpus"
+    local log=$logs/$name.log
+
+    if ! build/asan/tests/fuzz/"$name" -max_total_time="$seconds" -detect_leaks=0 \
+        -print_final_stats=1 "$dir/corpus" "${@:3}" >"$log" 2>&1; then
+        tail -60 "$log"
+        count "$name" 0 1 0
+        return
+    fi
+
+    local inputs rate
+    inputs=$(sed -n -E 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$log")
+    rate=$(sed -n -E 's/^stat::average_exec_per_sec: *([0-9]+)/\1/p' "$log")
+    echo "   $name: ${inputs:-?} inputs in ${seconds} s, ${rate:-?} inputs/s"
+    grep -E '^JUCE assertions reached by the inputs' "$log" | sed 's/^/   /' || true
+    count "$name" 1 0 0
+}
+
+stage "Fuzzers (AddressSanitizer and UBSan)"
+seeds=$PWD/build/asan/fuzz/seeds
+rm -rf "$seeds" && mkdir -p "$(dirname "$seeds")"
+(cd "$(dirname "$seeds")" && TORVANE_WRITE_SEEDS=seeds "$PWD/../tests/fuzz/TorvaneStateFuzzer" >/dev/null 2>&1) ||
+    die "writing the fuzz seeds"
+fuzz TorvaneStateReaderFuzzer 30 "$seeds"
+fuzz TorvaneStateFuzzer 30 "$seeds"
+fuzz TorvaneProcessFuzzer 30
+
+# ---------------------------------------------------------------------------------------------
+stage "ThreadSanitizer: build"
+sanitizer_build build/tsan thread TorvaneTests
 
 stage "ThreadSanitizer: unit tests"
-sanitizer_build build/tsan thread
-cmake --build build/tsan --target TorvaneTests -- -j "$jobs"
 # Without address-space randomisation: ThreadSanitizer's fixed memory layout clashes with the
 # large mmap randomisation of recent kernels.
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    run_headless setarch "$(uname -m)" -R build/tsan/tests/TorvaneTests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$symbolizer \
+    gtest_run "TSan" "$logs/tsan-tests.log" headless setarch "$(uname -m)" -R build/tsan/tests/TorvaneTests
 
 # ---------------------------------------------------------------------------------------------
 # Windows x64: the cross-built program and VST3 module, read back and run under Wine.
 # ---------------------------------------------------------------------------------------------
 
 stage "Windows x64: cross-build, built files, VST3 host and program under Wine"
-bash scripts/test-windows.sh
+bash scripts/test-windows.sh >"$logs/windows.log" 2>&1
+windows_status=$?
+grep -E '^-- ' "$logs/windows.log"
+# The GoogleTest runs inside it count test by test; the program under Wine counts as one test.
+windows_passed=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$logs/windows.log" | awk '{ s += $1 } END { print s + 0 }')
+windows_skipped=$(sed -n -E 's/^\[  SKIPPED \] ([0-9]+) tests?, listed below.*/\1/p' "$logs/windows.log" | awk '{ s += $1 } END { print s + 0 }')
+mapfile -t windows_skip_names < <(sed -n -E 's/^\[  SKIPPED \] ([^ ]+)$/\1/p' "$logs/windows.log")
+if [ "$windows_status" -eq 0 ]; then
+    count "Windows" $((windows_passed + 1)) 0 "$windows_skipped" "${windows_skip_names[@]}"
+else
+    tail -60 "$logs/windows.log"
+    count "Windows" "$windows_passed" 1 "$windows_skipped" "${windows_skip_names[@]}"
+fi
 
-stage "All passed"
-# The Debug run's count, as the closing line.
-sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\)/\2 passed, \1 failed/p' "$ctest_log" |
-    awk '{ print $1 - $3, "passed,", $3, "failed" }'
+# ---------------------------------------------------------------------------------------------
+stage "Done"
+echo "   passed/failed/skipped per run: ${breakdown[*]}"
+
+status=0
+if [ "${#unexpected_skips[@]}" -gt 0 ]; then
+    echo "Skipped tests that must run on this machine:"
+    printf '   %s\n' "${unexpected_skips[@]}"
+    status=1
+fi
+[ "$failed" -eq 0 ] || status=1
+
+echo "$passed passed, $failed failed, $skipped skipped"
+exit $status

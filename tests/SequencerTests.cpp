@@ -461,7 +461,9 @@ TEST_P (Infinity, DrawsEveryNthArrivalAtTheLoopStart)
 
 INSTANTIATE_TEST_SUITE_P (Sequencer, Infinity,
                           ::testing::Values (InfinityCase { 1, { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
-                                             InfinityCase { 4, { 1, 5, 9 } }));
+                                             InfinityCase { 4, { 1, 5, 9 } }),
+                          [] (const auto& testCase)
+                          { return "Every" + std::to_string (testCase.param.passes) + "Passes"; });
 
 TEST_F (SequencerTest, AStepThatStaysAtTheLoopStartCountsOnce)
 {

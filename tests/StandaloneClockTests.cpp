@@ -23,7 +23,9 @@ TEST_P (ClockInterval, IsATenthOfABeatInWholeMilliseconds)
 INSTANTIATE_TEST_SUITE_P (StandaloneClock, ClockInterval,
                           ::testing::Values (TempoCase { 10, 600 }, TempoCase { 90, 66 },
                                              TempoCase { 120, 50 }, TempoCase { 140, 42 },
-                                             TempoCase { 600, 10 }));
+                                             TempoCase { 600, 10 }),
+                          [] (const auto& testCase)
+                          { return "Bpm" + std::to_string ((int) testCase.param.bpm); });
 
 struct TickCounter : OZStandaloneClock::Listener
 {

@@ -1,0 +1,243 @@
+#pragma once
+
+// What the fuzz targets share: JUCE's start-up, the seed corpus of real and damaged state blocks,
+// one processor reused from input to input, and the quiet handling of JUCE's assertion lines.
+
+#include "StateTestData.h"
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <streambuf>
+#include <string>
+
+namespace fuzz_support
+{
+[[noreturn]] inline void fail (const char* target, const char* what)
+{
+    std::cerr << target << ": " << what << std::endl;
+    std::abort();
+}
+
+/** Damaged inputs make JUCE's debug assertions fire by the thousand, each a line on std::cerr;
+    they are what the fuzzer is after, not failures. This filter counts them instead and prints
+    one summary line when the run ends; everything else written to std::cerr passes through. */
+class AssertionCounter : public std::streambuf
+{
+public:
+    explicit AssertionCounter (std::streambuf* target)
+        : out (target)
+    {
+    }
+
+    void printSummary()
+    {
+        if (counts.empty())
+            return;
+
+        std::string summary = "JUCE assertions reached by the inputs:";
+
+        for (const auto& [where, count] : counts)
+            summary += " " + where + " x" + std::to_string (count);
+
+        out->sputn (summary.data(), (std::streamsize) summary.size());
+        out->sputc ('\n');
+        out->pubsync();
+    }
+
+private:
+    int overflow (int c) override
+    {
+        if (c == traits_type::eof())
+            return 0;
+
+        line.push_back ((char) c);
+
+        if (c == '\n')
+            flushLine();
+
+        return c;
+    }
+
+    int sync() override
+    {
+        if (!line.empty() && line.back() == '\n')
+            flushLine();
+
+        return out->pubsync();
+    }
+
+    void flushLine()
+    {
+        static const std::string prefix = "JUCE Assertion failure in ";
+
+        if (line.compare (0, prefix.size(), prefix) == 0)
+            ++counts[line.substr (prefix.size(), line.size() - prefix.size() - 1)];
+        else
+            out->sputn (line.data(), (std::streamsize) line.size());
+
+        line.clear();
+    }
+
+    std::streambuf* out;
+    std::string line;
+    std::map<std::string, int> counts;
+};
+
+struct RunState
+{
+    juce::ScopedJuceInitialiser_GUI* juce = nullptr;
+    AssertionCounter* assertions = nullptr;
+    std::function<void()> destroyKept;
+};
+
+inline RunState& runState()
+{
+    static auto* state = new RunState();
+    return *state;
+}
+
+/** Starts JUCE for the whole run, with this thread as the message thread, and counts JUCE's
+    assertion lines from here on. */
+inline void initialise()
+{
+    auto& run = runState();
+    run.juce = new juce::ScopedJuceInitialiser_GUI();
+    run.assertions = new AssertionCounter (std::cerr.rdbuf());
+    std::cerr.rdbuf (run.assertions);
+}
+
+/** Hands over what the run keeps from input to input; call it once everything is made. libFuzzer
+    ends the process with exit(): the handler registered here runs before the destructors of
+    every static made so far (JUCE's leak counters among them), lets the last notifications
+    arrive, destroys what was kept and shuts JUCE down, so that the run ends without leaks. */
+inline void destroyAtExit (std::function<void()> destroy)
+{
+    runState().destroyKept = std::move (destroy);
+
+    std::atexit (
+        []
+        {
+            auto& run = runState();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+            run.destroyKept();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+            delete run.juce;
+            run.assertions->printSummary();
+        });
+}
+
+/** Lets the delayed notifications pile up no further: runs the message loop for a moment every
+    half second of fuzzing. */
+inline void runPendingMessages()
+{
+    static auto lastRun = juce::Time::getMillisecondCounter();
+
+    if (juce::Time::getMillisecondCounter() - lastRun < 500)
+        return;
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    lastRun = juce::Time::getMillisecondCounter();
+}
+
+/** A processor kept for the whole run. Constructing one costs far more than an input's work, so
+    each input starts from this one, put back to a fresh processor's state: a fresh state tree,
+    no undo history, the sequencer at its start values and the filters cleared. */
+class ReusedProcessor
+{
+public:
+    ReusedProcessor() { fresh = processor.parameters.copyState(); }
+
+    TorvaneAudioProcessor& reset (double sampleRate, int blockSize)
+    {
+        {
+            const juce::ScopedLock lock (processor.getStateLock());
+            processor.parameters.replaceState (fresh.createCopy());
+        }
+
+        processor.undoManager.clearUndoHistory();
+        processor.setLoopRangeFields (0, 32);
+        processor.setPlayHead (nullptr);
+        processor.editorOpen = false;
+        processor.effectEnabled = true;
+        processor.stereoInput = true;
+        processor.infinityCounter = 0;
+        processor.currentStep = -1;
+        processor.nextStep = 0;
+        processor.tick = -1;
+        processor.lastTick = -1;
+        processor.wasPlaying = false;
+        processor.pingPongAscending = true;
+        processor.lastInfinityStep = -1;
+        processor.lastStepSentToUI = -1;
+        processor.smoothedCutoff = -1.0f;
+        processor.prepareToPlay (sampleRate, blockSize);
+        return processor;
+    }
+
+    TorvaneAudioProcessor processor;
+
+private:
+    juce::ValueTree fresh;
+};
+
+/** Writes the seed corpus into a folder: real states (fresh, with presets, every key set), blocks
+    damaged the ways that once got through, and too deeply nested ones. No binary seeds live in
+    the repository. */
+inline void writeSeeds (const juce::File& folder)
+{
+    folder.createDirectory();
+
+    const auto save = [&folder] (const char* name, TorvaneAudioProcessor& processor)
+    {
+        const auto block = state_test_data::saveState (processor);
+        folder.getChildFile (name).replaceWithData (block.getData(), block.getSize());
+    };
+
+    TorvaneAudioProcessor fresh;
+    save ("fresh.bin", fresh);
+
+    TorvaneAudioProcessor withPresets;
+    juce::StringArray names { "Init", "Dark sweep", "1 < 2 & \"so\"", "PARAM" };
+    names.add (juce::String (juce::CharPointer_UTF8 ("\xc3\x96lfilter")));
+    state_test_data::addPresets (withPresets, names);
+    save ("presets.bin", withPresets);
+
+    // Damage that once got through: loop keys at the ends of the int range, and a character cut
+    // short at the very end of the block.
+    const auto writeRaw = [&folder] (const char* name, const char* xml)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt (juce::jmax (1000, (int) strlen (xml))); // short ones: a length beyond the data
+        out.write (xml, strlen (xml));
+        folder.getChildFile (name).replaceWithData (out.getData(), out.getDataSize());
+    };
+
+    writeRaw ("damaged-loop.bin", R"(<PARAMETERS LoopRangeMin="-2147483648" LoopRangeMax="2147483647"/>)");
+    writeRaw ("damaged-utf8.bin", "<PARAMETERS a=\"\xc3");
+
+    // Nesting deeper than a state can be: a few thousand levels overflowed the reader's stack,
+    // and one level too many must be refused as well.
+    const auto deep = "<PARAMETERS>" + juce::String::repeatedString ("<a>", 5000) + "</PARAMETERS>";
+    writeRaw ("deep-nesting.bin", deep.toRawUTF8());
+    writeRaw ("three-levels.bin",
+              R"(<PARAMETERS LoopRangeMin="1"><Init fader0="0.5"><x/></Init></PARAMETERS>)");
+
+    TorvaneAudioProcessor everyKey;
+    state_test_data::setEveryKey (everyKey);
+    state_test_data::addPresets (everyKey, { "Slow_gate", "param" });
+    save ("every-key.bin", everyKey);
+}
+
+/** The seeds are written when TORVANE_WRITE_SEEDS names a folder; the program then exits. */
+inline void writeSeedsIfAsked()
+{
+    if (const auto* folder = std::getenv ("TORVANE_WRITE_SEEDS"))
+    {
+        writeSeeds (juce::File::getCurrentWorkingDirectory().getChildFile (folder));
+        std::exit (0);
+    }
+}
+} // namespace fuzz_support
