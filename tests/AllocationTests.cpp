@@ -12,6 +12,7 @@
     The binary is not built with a sanitizer, whose own allocator would conflict with these
     replacements. */
 
+#include "MovingPlayHead.h"
 #include "TestHelpers.h"
 #include "processor/TorvaneAudioProcessor.h"
 
@@ -183,25 +184,6 @@ void operator delete[] (void* pointer, const std::nothrow_t&) noexcept
 //==============================================================================
 namespace
 {
-/** A host transport. A tempo of 1 BPM at "1/16" makes one step last 15 seconds, so a moving
-    play head stays inside step 0 for the whole of a test; 120 BPM crosses steps quickly. */
-struct TestPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setIsPlaying (playing);
-        info.setTimeInSamples (samples);
-        info.setPpqPosition (startPpq + (moving ? (double) samples / sampleRate * bpm / 60.0 : 0.0));
-        return info;
-    }
-
-    double bpm = 1.0, sampleRate = 44100.0, startPpq = 0.0;
-    juce::int64 samples = 0;
-    bool playing = true, moving = true;
-};
-
 enum class Transport
 {
     playingWithinOneStep, // moving play head, slow enough to stay on one step
@@ -238,9 +220,7 @@ void PrintTo (const Scenario& scenario, std::ostream* os)
 
 void setParameter (TorvaneAudioProcessor& processor, const char* id, float value)
 {
-    auto* parameter = processor.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    ASSERT_TRUE (testing_helpers::setParameter (processor, id, value)) << id;
 }
 
 /** Step levels and dots, the controller mapping an editor writes (controller i + 1 for action i)
@@ -328,7 +308,10 @@ void expectNoAllocationsInSteadyState (const Scenario& scenario)
     setParameter (processor, "dryWet", scenario.dryWet);
     setParameter (processor, "smoother", scenario.smoother);
 
-    TestPlayHead playHead;
+    // A tempo of 1 BPM at "1/16" makes one step last 15 seconds, so a moving play head stays
+    // inside step 0 for the whole of a test.
+    MovingPlayHead playHead;
+    playHead.bpm = 1.0;
     playHead.sampleRate = sampleRate;
     playHead.playing = scenario.transport != Transport::stopped;
     playHead.moving = scenario.transport == Transport::playingWithinOneStep;
@@ -558,7 +541,7 @@ TEST_P (NotificationAllocations, PostingFromProcessBlockAllocatesNothing)
     CountingListener listener;
     processor.addListener (&listener);
 
-    TestPlayHead playHead;
+    MovingPlayHead playHead;
     playHead.bpm = scenario.raising == Raising::stepChanges || scenario.raising == Raising::infinityDraws
                        ? 240.0 // "1/16": a new step every 2756.25 samples
                        : 1.0;

@@ -22,9 +22,7 @@ class ProcessorFixture : public ::testing::Test
 protected:
     void setParameter (const char* id, float value)
     {
-        auto* param = processor.parameters.getParameter (id);
-        ASSERT_NE (param, nullptr) << id;
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
+        ASSERT_TRUE (testing_helpers::setParameter (processor, id, value)) << id;
     }
 
     void setStep (int step, double level, bool dot = false)

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "TestHelpers.h"
 #include "processor/TorvaneAudioProcessor.h"
 
 /** States that the state tests and the state fuzzer's seed corpus share. */
 namespace state_test_data
 {
-/** Sets a parameter the way a control or a host does, in its own range. */
-inline void setParameter (TorvaneAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using testing_helpers::setParameter;
 
 /** Writes every key of the tree with a value unlike its default, the way the editor does:
     under the state lock, step data through the undo manager, the rest without. */

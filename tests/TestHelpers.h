@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -46,4 +47,21 @@ private:
     std::ostringstream captured;
     std::streambuf* previous;
 };
+
+/** Sets a parameter the way a control or a host does, given a value in the parameter's own
+    range. Works on any processor whose parameters have ids; false when none has this id. */
+inline bool setParameter (juce::AudioProcessor& processor, const juce::String& id, float value)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            ranged != nullptr && ranged->paramID == id)
+        {
+            ranged->setValueNotifyingHost (ranged->convertTo0to1 (value));
+            return true;
+        }
+    }
+
+    return false;
+}
 } // namespace testing_helpers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestHelpers.h"
 #include "standalone/OZStandaloneFilterWindow.h"
 
 #include <gtest/gtest.h>
@@ -164,13 +165,7 @@ private:
     juce::AudioProcessor::WrapperType previous = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
 };
 
-inline void setParameter (juce::AudioProcessor& processor, const juce::String& id, float value)
-{
-    for (auto* p : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-            ranged != nullptr && ranged->paramID == id)
-            ranged->setValueNotifyingHost (ranged->convertTo0to1 (value));
-}
+using testing_helpers::setParameter;
 
 inline float getParameter (juce::AudioProcessor& processor, const juce::String& id)
 {
