@@ -147,7 +147,14 @@ inline void runPendingMessages()
 class ReusedProcessor
 {
 public:
-    ReusedProcessor() { fresh = processor.parameters.copyState(); }
+    ReusedProcessor()
+    {
+        fresh = processor.parameters.copyState();
+
+        // Everything the processor keeps is made now, before destroyAtExit registers its handler,
+        // so that JUCE's leak counters of those classes outlive the handler.
+        processor.prepareToPlay (44100.0, 512);
+    }
 
     TorvaneAudioProcessor& reset (double sampleRate, int blockSize)
     {
@@ -237,6 +244,12 @@ inline void writeSeedsIfAsked()
     if (const auto* folder = std::getenv ("TORVANE_WRITE_SEEDS"))
     {
         writeSeeds (juce::File::getCurrentWorkingDirectory().getChildFile (folder));
+
+        // JUCE is shut down before exit() destroys its statics.
+        auto& run = runState();
+        delete run.juce;
+        run.juce = nullptr;
+        run.assertions->printSummary();
         std::exit (0);
     }
 }
