@@ -65,7 +65,7 @@ headless ctest --test-dir build/debug --output-on-failure -j "$jobs" >"$logs/deb
 ctest_status=$?
 # Everything but the start and pass lines: failures with their output, skips and the summary.
 grep -v -E '^ +Start +[0-9]+: |Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^JUCE v[0-9.]+$' "$logs/debug-ctest.log" |
-    grep -v -E '^(Internal ctest changing into directory|Test project) ' | sed '/^$/d'
+    grep -v -E '^(Internal ctest changing into directory:|Test project )' | sed '/^$/d'
 result_line() { # <status pattern> <log>: names of the tests whose result line matches
     sed -n -E "s/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: (.*[^ .]) \.* *\*{0,3}($1).*/\1/p" "$2"
 }
