@@ -61,7 +61,9 @@ stage "Debug build"
 } >"$logs/debug-build.log" 2>&1 || { tail -50 "$logs/debug-build.log"; die "Debug build"; }
 
 stage "Debug tests (ctest under Xvfb)"
-headless ctest --test-dir build/debug --output-on-failure -j "$jobs" >"$logs/debug-ctest.log" 2>&1
+# The state-exchange tests need the other platform's blocks: the Windows stage runs them.
+headless ctest --test-dir build/debug --output-on-failure -j "$jobs" -E '^CrossPlatformState\.' \
+    >"$logs/debug-ctest.log" 2>&1
 ctest_status=$?
 # Everything but the start and pass lines: failures with their output, skips and the summary.
 grep -v -E '^ +Start +[0-9]+: |Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^JUCE v[0-9.]+$' "$logs/debug-ctest.log" |
@@ -89,12 +91,14 @@ sanitizer_build() { # <folder> <address|thread> <targets> [extra cmake options..
     } >"$logs/$(basename "$1")-build.log" 2>&1 || { tail -50 "$logs/$(basename "$1")-build.log"; die "$1 build"; }
 }
 
-# Runs a GoogleTest binary in brief mode (failures only) and counts its summary: <label> <log> <command...>
+# Runs a GoogleTest binary and counts its summary: <label> <log> <command...>. What it prints
+# beyond the start and pass of each test (failures, skips with their reasons, sanitizer reports)
+# is shown.
 gtest_run() {
     local label=$1 log=$2
-    "${@:3}" --gtest_brief=1 >"$log" 2>&1
+    "${@:3}" >"$log" 2>&1
     local status=$?
-    grep -v -E '^\[  (PASSED|SKIPPED) \]|^\[==========\]|^JUCE v[0-9.]+$' "$log" | sed '/^$/d'
+    grep -v -E '^\[ +(RUN|OK|PASSED) +\]|^\[-+\]|^\[=+\]|^JUCE v[0-9.]+$' "$log" | sed '/^$/d'
 
     local ok fail skip
     ok=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -1)
