@@ -71,7 +71,11 @@ grep -v -E '^ +Start +[0-9]+: |Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^JUCE v[0
 result_line() { # <status pattern> <log>: names of the tests whose result line matches
     sed -n -E "s/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: (.*[^ .]) \.* *\*{0,3}($1).*/\1/p" "$2"
 }
-mapfile -t ctest_skipped < <(result_line 'Skipped|Not Run' "$logs/debug-ctest.log")
+# A test disabled in its source (DISABLED_ prefix) is a developer's decision, not a skip: it is
+# reported on its own line and fails nothing. "Not Run" without "(Disabled)" is a missing program.
+mapfile -t ctest_skipped < <(result_line 'Skipped|Not Run +[0-9]' "$logs/debug-ctest.log")
+ctest_disabled=$(result_line 'Not Run \(Disabled\)' "$logs/debug-ctest.log" | wc -l)
+[ "$ctest_disabled" -eq 0 ] || echo "   $ctest_disabled disabled test(s) not run"
 ctest_failed=$(result_line 'Failed|Timeout|Exception|SEGFAULT|Subprocess|Child' "$logs/debug-ctest.log" | wc -l)
 # ctest failing without a failed test (no tests found, say) still fails the run.
 [ "$ctest_status" -eq 0 ] || [ "$ctest_failed" -gt 0 ] || ctest_failed=1
