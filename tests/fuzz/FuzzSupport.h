@@ -179,6 +179,7 @@ public:
         processor.lastInfinityStep = -1;
         processor.lastStepSentToUI = -1;
         processor.smoothedCutoff = -1.0f;
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize); // as a host does first
         processor.prepareToPlay (sampleRate, blockSize);
         return processor;
     }
