@@ -20,7 +20,14 @@ TorvaneAudioProcessorEditor::TorvaneAudioProcessorEditor (TorvaneAudioProcessor&
     // so it is made only there; the plug-ins use the panel without it.
     if (isStandalone())
     {
-        settingsPanel = std::make_unique<juce::Component>();
+        settingsPanel = std::make_unique<OZSettingsPanel>();
+        settingsPanel->addListener (this);
+        settingsPanel->midiCCComponent.addListener (this);
+    }
+    else
+    {
+        settingsPanelForPlugIn.addListener (this);
+        settingsPanelForPlugIn.midiCCComponent.addListener (this);
     }
 
     setResizable (true, true);
@@ -40,6 +47,7 @@ TorvaneAudioProcessorEditor::TorvaneAudioProcessorEditor (TorvaneAudioProcessor&
         const juce::ScopedLock lock (processorRef.getStateLock());
         processorRef.parameters.state.addListener (this);
     }
+    presetsBottomPanel.addListener (this);
 
     if (isStandalone())
         playStopAndTempoStandalone();
@@ -84,10 +92,12 @@ TorvaneAudioProcessorEditor::~TorvaneAudioProcessorEditor()
     }
     processorRef.removeListener (this);
 
+    presetsBottomPanel.removeListener (this);
     bypassButtons.removeListener (this);
     dotsComponent.removeListener (this);
     tempoPanel.removeListener (this);
     infoPanel.removeListener (this);
+    presetsPanel.removeListener (this);
 
     processorRef.editorOpen = false;
 
@@ -115,6 +125,7 @@ void TorvaneAudioProcessorEditor::headerPanelFunction()
 
     addAndMakeVisible (presetsPanel);
     presetsPanel.setAlwaysOnTop (true);
+    presetsPanel.addListener (this);
 
     headerPanel.logoButton->onClick = [this] { openPanel (Panel::info); };
     headerPanel.resetButton->onClick = [this] { resetAllControls(); };
@@ -231,6 +242,13 @@ void TorvaneAudioProcessorEditor::openPanel (Panel panel)
         field.toFront (false);
         field.grabKeyboardFocus();
         field.selectAll();
+    }
+    else if (panel == Panel::presets)
+    {
+        auto& field = *presetsPanel.nameEditor;
+        field.setText ({}, true);
+        field.toFront (false);
+        field.grabKeyboardFocus();
     }
 }
 

@@ -52,8 +52,8 @@ public:
 
     void closeInfoPanel() override;
     void closeTempoPanel() override;
-    void closePresetsPanel();
-    void closeSettingsPanel();
+    void closePresetsPanel() override;
+    void closeSettingsPanel() override;
     void semiTransparentPanelClicked() override;
 
     /** The four pop-up panels, in the order in which they are closed. */
@@ -81,15 +81,13 @@ public:
     OZPanelAnimation infoPanelAnimation;
     OZTempoPanel tempoPanel;
     OZPanelAnimation tempoPanelAnimation;
-    // Stand-ins for the presets, fast-preset and settings panels until those are wired: they take
-    // their places, slides and z-order, and nothing else.
-    std::unique_ptr<juce::Component> settingsPanel;
-    juce::Component settingsPanelForPlugIn;
+    std::unique_ptr<OZSettingsPanel> settingsPanel;
+    OZSettingsPanelForPlugIn settingsPanelForPlugIn;
     OZPanelAnimation settingsPanelAnimation;
     juce::Array<int> ccStates;
-    juce::Component presetsPanel;
+    OZPresetsPanel presetsPanel;
     OZPanelAnimation presetsPanelAnimation;
-    juce::Component presetsBottomPanel;
+    OZPresetsBottomPanel presetsBottomPanel;
     juce::Label presetsLabel;
     OZDice dice;
     OZTypeOfFilterButton typeOfFilterButton;

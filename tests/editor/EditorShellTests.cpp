@@ -302,6 +302,13 @@ TEST_F (EditorWindow, TheOverlayClosesAllFourPanels)
         EXPECT_EQ (componentOf (panel).getBounds(), placeOf (panel, 0.0f));
 }
 
+TEST_F (EditorWindow, ThePresetsPanelOpensWithAnEmptyName)
+{
+    editor->presetsPanel.nameEditor->setText ("left over");
+    editor->openPanel (Panel::presets);
+    EXPECT_TRUE (editor->presetsPanel.nameEditor->isEmpty());
+}
+
 //==============================================================================
 // The tempo.
 
