@@ -74,6 +74,59 @@ public:
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
 
     //==============================================================================
+    // EditorPresets.cpp: what the presets panel and the fast-preset bar report.
+    void savePreset (juce::String name) override;
+    void doubleClickOnRowLoadPreset (juce::String name, int fastSlot) override;
+    void fastPresetSlotReleased (int row, int slot, bool presetRemoved) override;
+    void fastPresetSlotAssigned (int slot, int row, int previousSlot) override;
+    void fastPresetSelected (int slot) override;
+    void fastPresetAdded (int slot) override;
+
+    /** The second half of a load, run 50 ms after it: the loop range, then the loaded steps become
+        the state's current step data. Does nothing when the preset has gone meanwhile. */
+    void applyPresetLoopRange (juce::String name);
+
+    //==============================================================================
+    // EditorMidi.cpp: controller actions operate the controls as a hand would.
+    void ccRandomDice() override;
+    void ccDirection (int threeState) override;
+    void ccResetSequence() override;
+    void ccTypeOfFilter (int threeState) override;
+    void ccSmoother (int value) override;
+    void ccFilterRange (int value) override;
+    void ccResonance (int value) override;
+    void ccQuantization (int value) override;
+    void ccSequenceLength (int value) override;
+    void ccLockSwitch() override;
+    void ccDryWet (int value) override;
+    void ccBypassState() override;
+    void ccBypassAcross (bool effectOn) override;
+    void ccInfinitySwitch() override;
+    void ccInfinityNumber (int value) override;
+    void ccResetAll() override;
+    void ccTempo (int value) override;
+    void ccUndo() override;
+    void ccPreset1() override;
+    void ccPreset2() override;
+    void ccPreset3() override;
+    void ccPreset4() override;
+    void ccPreset5() override;
+    void ccPreset6() override;
+    void ccPreset7() override;
+    void ccPreset8() override;
+    void ccPreset9() override;
+    void ccPreset10() override;
+    void ccPreset11() override;
+    void ccPreset12() override;
+    void ccPreset13() override;
+    void ccPreset14() override;
+    void ccPreset15() override;
+    void ccPreset16() override;
+
+    void ccMappingChanged (juce::Array<int> mapping) override;
+    void midiChannelChanged (int channelComboId) override;
+
+    //==============================================================================
     // Children, in the order they are built.
     HeaderPanel headerPanel;
     OZSemiTransparentPanel semiTransparentPanel;
@@ -164,9 +217,42 @@ private:
     void loadFastPresetButtonsFromState();
     void loadPresetsFromState();
 
+    /** The preset child that a name addresses: the first child after the parameter children whose
+        type is the name's stored form. Invalid when there is none. */
+    juce::ValueTree findPresetChild (const juce::String& name) const;
+    /** Rewrites the bookkeeping of every row and slot, and the preset's own properties. */
+    void writePresetBookkeeping();
+    void writePresetProperties (const juce::String& name);
+    void writeFastPresetStates();
+    void writeFastPresetList();
+    /** The loaded levels, locks and dots become the state's step data, one undo step for the
+        levels and locks, one for the dots. */
+    void storeLoadedSteps();
+    /** Empties the list and the bar and reads both again from the state tree. */
+    void reloadPresetsFromState();
+
+    /** Re-reads the presets after a host replaced the state while the window is open. Holds its
+        own registration so that the step reload of the window keeps its own. */
+    struct PresetsRestoreListener : public TorvaneAudioProcessor::Listener
+    {
+        PresetsRestoreListener (TorvaneAudioProcessorEditor& e)
+            : editor (e)
+        {
+            editor.processorRef.addListener (this);
+        }
+        ~PresetsRestoreListener() override { editor.processorRef.removeListener (this); }
+        void stateRestored() override { editor.reloadPresetsFromState(); }
+        TorvaneAudioProcessorEditor& editor;
+    };
+    std::unique_ptr<PresetsRestoreListener> presetsRestoreListener;
+
     //==============================================================================
     // EditorMidi.cpp
     void settingsPanelFunction();
+    OZMidiCCComponent& midiCCComponentInUse() noexcept;
+    void ccPreset (int slot);
+    /** Sets a slider with an asynchronous notification, as a hand's move would be reported. */
+    static void setSliderFromController (juce::Slider&, float value);
 
     //==============================================================================
     OZGestureTransactions gestureTransactions { processorRef.undoManager, processorRef.getStateLock() };
