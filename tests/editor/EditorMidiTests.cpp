@@ -129,7 +129,7 @@ TEST_P (MidiActionsInTheWindow, MoveTheirControl)
 }
 
 INSTANTIATE_TEST_SUITE_P (Editor, MidiActionsInTheWindow, ::testing::ValuesIn (midiCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
 TEST (EditorMidi, ClickActionsClickTheirButtonOnceAndNotWhenDisabled)
@@ -294,8 +294,12 @@ TEST (EditorMidi, AMappingEditedInTheTableReachesTheStateAndTheNextMessage)
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::ccStates (4)), 7);
 
     for (int i = 0; i < 34; ++i)
+    {
         if (i != 4)
+        {
             EXPECT_EQ ((int) w.state().getProperty (StateKeys::ccStates (i)), i + 1) << i;
+        }
+    }
 
     w.sendController (7, 127);
     EXPECT_NEAR (w.parameter (ParameterIds::smoother), 1.0f, 1.0e-4f);

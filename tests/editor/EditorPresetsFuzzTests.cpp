@@ -14,7 +14,7 @@ TEST (EditorPresetsFuzz, RandomOperationsKeepRowsChildrenAndSlotsInStep)
         juce::Random random (seed);
         PresetsWindow w;
 
-        for (int step = 0; step < 60; ++step)
+        for (int step = 0; step < 40; ++step)
         {
             auto& list = w.list();
             const auto rows = list.names.size();

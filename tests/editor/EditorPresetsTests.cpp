@@ -125,9 +125,9 @@ TEST_P (PresetActions, ListChildrenAndBookkeepingFollow)
 }
 
 INSTANTIATE_TEST_SUITE_P (Editor, PresetActions, ::testing::ValuesIn (presetCases),
-                          [] (const auto& info)
+                          [] (const auto& p)
                           {
-                              juce::String n (info.param.name);
+                              juce::String n (p.param.name);
                               return n
                                   .retainCharacters (
                                       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
@@ -215,8 +215,8 @@ TEST (EditorPresets, LoadSetsTheControlsAtOnceAndTheLoopRange50msLaterInThreeUnd
         auto s = w.state();
         s.setProperty ("fader1", 0.8, nullptr);
         s.setProperty ("dots1", false, nullptr);
-        s.setProperty ("loopRangeMin", 0, nullptr);
-        s.setProperty ("loopRangeMax", 10, nullptr);
+        s.setProperty (StateKeys::loopRangeMin, 0, nullptr);
+        s.setProperty (StateKeys::loopRangeMax, 10, nullptr);
         s.setProperty ("CCstates5", 99, nullptr);
         s.setProperty ("comboChannelChangeSelector", 3, nullptr);
     }
@@ -227,13 +227,13 @@ TEST (EditorPresets, LoadSetsTheControlsAtOnceAndTheLoopRange50msLaterInThreeUnd
     EXPECT_EQ (e.sequenceLengthControl.slider->getValue(), 8.0);
     EXPECT_FLOAT_EQ (e.fadersTable.faders[1]->value, 0.3f);
     EXPECT_TRUE (e.dotsComponent.dots[1]->muted);
-    EXPECT_EQ ((int) w.state().getProperty ("loopRangeMin"), 0) << "the loop waits 50 ms";
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 0) << "the loop waits 50 ms";
 
     pumpMessages (120);
     EXPECT_EQ (e.loopRangeSlider.slider->getMinValue(), 2.0);
     EXPECT_EQ (e.loopRangeSlider.slider->getMaxValue(), 6.0);
-    EXPECT_EQ ((int) w.state().getProperty ("loopRangeMin"), 2);
-    EXPECT_EQ ((int) w.state().getProperty ("loopRangeMax"), 6);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 2);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 6);
     EXPECT_FLOAT_EQ ((float) (double) w.state().getProperty ("fader1"), 0.3f);
     EXPECT_TRUE ((bool) w.state().getProperty ("dots1"));
 
@@ -252,10 +252,10 @@ TEST (EditorPresets, LoadSetsTheControlsAtOnceAndTheLoopRange50msLaterInThreeUnd
     EXPECT_FLOAT_EQ ((float) (double) w.state().getProperty ("fader1"), 0.3f);
     undo();
     EXPECT_FLOAT_EQ ((float) (double) w.state().getProperty ("fader1"), 0.8f);
-    EXPECT_EQ ((int) w.state().getProperty ("loopRangeMin"), 2);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 2);
     undo();
-    EXPECT_EQ ((int) w.state().getProperty ("loopRangeMin"), 0);
-    EXPECT_EQ ((int) w.state().getProperty ("loopRangeMax"), 10);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 0);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 10);
 }
 
 TEST (EditorPresets, LoadingANameWithoutPresetDoesNothing)
@@ -263,8 +263,8 @@ TEST (EditorPresets, LoadingANameWithoutPresetDoesNothing)
     PresetsWindow w;
     w.saveFromPanel ("Bass");
     w.click (*w.editor->presetsBottomPanel.plusButtons[2]);
-    w.state().setProperty ("loopRangeMin", 4, nullptr);
-    w.state().setProperty ("loopRangeMax", 9, nullptr);
+    w.state().setProperty (StateKeys::loopRangeMin, 4, nullptr);
+    w.state().setProperty (StateKeys::loopRangeMax, 9, nullptr);
     w.setFader (0, 0.42f);
 
     // A stale row, an empty slot name, a child that someone else appended without the preset's
@@ -275,8 +275,8 @@ TEST (EditorPresets, LoadingANameWithoutPresetDoesNothing)
     {
         w.editor->doubleClickOnRowLoadPreset (name, -1);
         pumpMessages (80);
-        EXPECT_EQ ((int) w.state().getProperty ("loopRangeMin"), 4) << name;
-        EXPECT_EQ ((int) w.state().getProperty ("loopRangeMax"), 9) << name;
+        EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 4) << name;
+        EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 9) << name;
         EXPECT_FLOAT_EQ (w.editor->fadersTable.faders[0]->value, 0.42f) << name;
         EXPECT_TRUE (w.editor->presetsBottomPanel.numberButtons[2]->getToggleState()) << name;
     }
@@ -286,15 +286,15 @@ TEST (EditorPresets, APresetRemovedWithin50msOfItsLoadLeavesTheLoopAlone)
 {
     PresetsWindow w;
     w.saveFromPanel ("Bass");
-    w.state().setProperty ("loopRangeMin", 4, nullptr);
-    w.state().setProperty ("loopRangeMax", 9, nullptr);
+    w.state().setProperty (StateKeys::loopRangeMin, 4, nullptr);
+    w.state().setProperty (StateKeys::loopRangeMax, 9, nullptr);
 
     w.editor->doubleClickOnRowLoadPreset ("Bass", -1);
     w.list().removeRow (0);
     pumpMessages (100);
 
-    EXPECT_EQ ((int) w.state().getProperty ("loopRangeMin"), 4);
-    EXPECT_EQ ((int) w.state().getProperty ("loopRangeMax"), 9);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 4);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 9);
 }
 
 TEST (EditorPresets, ClosingTheWindowWithin50msRunsNoDeferredStep)
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P (Editor, StoredSlotCount,
                                              SlotCountCase { "long", 5, { 1, 2, 3, 4, 5 }, { 1, 2, 3 } },
                                              SlotCountCase { "outOfRange", 3, { 16, -7, 2 }, { -1, -1, 2 } },
                                              SlotCountCase { "heldTwice", 3, { 4, 4, 1 }, { 4, -1, 1 } }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
 // Presets live in the state: a new window on a restored state shows the same list and bar.
