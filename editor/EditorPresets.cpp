@@ -433,9 +433,6 @@ void TorvaneAudioProcessorEditor::loadFastPresetButtonsFromState()
         button.setVisible (stored.slotShown[k]);
         button.setToggleState (stored.slotSelected[k], juce::dontSendNotification);
     }
-
-    if (presetsRestoreListener == nullptr)
-        presetsRestoreListener = std::make_unique<PresetsRestoreListener> (*this);
 }
 
 void TorvaneAudioProcessorEditor::loadPresetsFromState()
@@ -477,4 +474,19 @@ void TorvaneAudioProcessorEditor::reloadPresetsFromState()
 
     loadFastPresetButtonsFromState();
     loadPresetsFromState();
+}
+
+void TorvaneAudioProcessorEditor::valueTreeRedirected (juce::ValueTree&)
+{
+    // The list must never outlive the tree it mirrors: a removal by row would hit the wrong child.
+    if (!presetsReloadPending.exchange (true))
+        juce::MessageManager::callAsync (
+            [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this)]
+            {
+                if (safe != nullptr)
+                {
+                    safe->presetsReloadPending = false;
+                    safe->reloadPresetsFromState();
+                }
+            });
 }

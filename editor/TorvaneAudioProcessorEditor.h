@@ -231,20 +231,10 @@ private:
     /** Empties the list and the bar and reads both again from the state tree. */
     void reloadPresetsFromState();
 
-    /** Re-reads the presets after a host replaced the state while the window is open. Holds its
-        own registration so that the step reload of the window keeps its own. */
-    struct PresetsRestoreListener : public TorvaneAudioProcessor::Listener
-    {
-        PresetsRestoreListener (TorvaneAudioProcessorEditor& e)
-            : editor (e)
-        {
-            editor.processorRef.addListener (this);
-        }
-        ~PresetsRestoreListener() override { editor.processorRef.removeListener (this); }
-        void stateRestored() override { editor.reloadPresetsFromState(); }
-        TorvaneAudioProcessorEditor& editor;
-    };
-    std::unique_ptr<PresetsRestoreListener> presetsRestoreListener;
+    /** A host replaced the state tree (on any thread): the presets list and the bar are read again
+        on the message thread, once for any number of replacements. */
+    void valueTreeRedirected (juce::ValueTree&) override;
+    std::atomic<bool> presetsReloadPending { false };
 
     //==============================================================================
     // EditorMidi.cpp

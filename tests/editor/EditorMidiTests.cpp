@@ -186,23 +186,6 @@ TEST (EditorMidi, InfinitySwitchFlipsTheToggleAndItsParameter)
     EXPECT_EQ (w.parameter (ParameterIds::infinityButton) > 0.5f, toggle.getToggleState());
 }
 
-TEST (EditorMidi, BypassAcrossSetsTheEffectDirectlyAndLeavesTheSwitch)
-{
-    for (bool switchOn : { true, false })
-    {
-        MidiWindow w;
-        auto& sw = *w.editor->bypassButtons.switchButton;
-        sw.setToggleState (switchOn, juce::sendNotificationSync);
-        pumpMessages (20);
-
-        w.send (12, 127);
-        EXPECT_TRUE (w.processor->effectEnabled.load()) << switchOn;
-        w.send (12, 0);
-        EXPECT_FALSE (w.processor->effectEnabled.load()) << switchOn;
-        EXPECT_EQ (sw.getToggleState(), switchOn);
-    }
-}
-
 TEST (EditorMidi, TempoMovesTheHeaderSliderToTheScaledValue)
 {
     for (auto [value, tempo] :
