@@ -89,14 +89,15 @@ TEST_F (EditorThreads, GesturesOnAttachedControlsWhileAHostSavesAndRestores)
 
     // With the host gone, a drag is still one undo step, and the window follows the undo.
     DesktopTestWindow::pump (50);
+    // A parameter reaches the tree on the parameter state's timer, whenever that next runs; a save
+    // writes it at once, so each gesture is saved before the next begins.
+    juce::MemoryBlock block;
     dragAcross (window, *editor, slider, false);
+    processor.getStateInformation (block);
     const float before = parameterValue (ParameterIds::filterRange);
     dragAcross (window, *editor, slider, true);
-    ASSERT_GT (parameterValue (ParameterIds::filterRange), before);
-
-    // The parameter reaches the tree on the parameter state's timer; a save flushes it at once.
-    juce::MemoryBlock block;
     processor.getStateInformation (block);
+    ASSERT_GT (parameterValue (ParameterIds::filterRange), before);
 
     {
         const juce::ScopedLock lock (processor.getStateLock());
