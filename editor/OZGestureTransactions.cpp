@@ -25,6 +25,12 @@ void OZGestureTransactions::parameterGestureChanged (int, bool gestureIsStarting
     if (!gestureIsStarting || !juce::MessageManager::existsAndIsCurrentThread())
         return;
 
-    const juce::ScopedLock lock (stateLock);
-    undoManager.beginNewTransaction();
+    // JUCE announces the gesture while it holds the parameter's listener lock, and a host's
+    // restore takes that same lock while it holds the state lock, so waiting here for the state
+    // lock could deadlock the two threads. The lock is only tried: when a host is saving or
+    // restoring at this very moment, the gesture joins the previous undo step instead.
+    const juce::ScopedTryLock lock (stateLock);
+
+    if (lock.isLocked())
+        undoManager.beginNewTransaction();
 }

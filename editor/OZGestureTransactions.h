@@ -10,7 +10,8 @@
     those threads hold the state lock while they use it. JUCE's parameter attachments would open
     their transactions on the message thread with no lock at all, so the window's attachments are
     given no undo manager and this opens the transaction for them instead: at the same moment,
-    just before the first value of the gesture is written, but under the lock. */
+    just before the first value of the gesture is written, but under the lock (tried, never
+    waited for: see parameterGestureChanged). */
 class OZGestureTransactions : private juce::AudioProcessorParameter::Listener
 {
 public:
