@@ -136,12 +136,17 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:ext
 # any crash, sanitizer report or failed check fails the run. Leak checks per input are off (a
 # restore leaves a 100 ms notification timer pending, which libFuzzer would take for a leak); the
 # process is still checked for leaks at its exit.
+# Each target runs from a fixed random seed, so a CI run repeats the inputs of the runs before it
+# and fails only on a change of the code; new inputs are found by runs without -seed, by hand.
+declare -A fuzz_seed=([TorvaneStateReaderFuzzer]=1514222485 [TorvaneStateFuzzer]=3363891345
+    [TorvaneProcessFuzzer]=880374937)
+
 fuzz() { # <target> <seconds> [seed folders...]
     local name=$1 seconds=$2 dir=build/asan/fuzz/$1
     rm -rf "$dir" && mkdir -p "$dir/corpus"
     local log=$logs/$name.log
 
-    if ! build/asan/tests/fuzz/"$name" -max_total_time="$seconds" -detect_leaks=0 \
+    if ! build/asan/tests/fuzz/"$name" -seed="${fuzz_seed[$name]}" -max_total_time="$seconds" -detect_leaks=0 \
         -print_final_stats=1 "$dir/corpus" "${@:3}" >"$log" 2>&1; then
         tail -60 "$log"
         count "$name" 0 1 0
