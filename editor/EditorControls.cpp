@@ -19,6 +19,7 @@ void TorvaneAudioProcessorEditor::filterControlsFunction()
 
 void TorvaneAudioProcessorEditor::dryWetAndBypassFunction()
 {
+    // Listening before the switch is attached: the attachment's first update reaches the sound.
     bypassButtons.addListener (this);
 
     dryWetAttachment = attach (ParameterIds::dryWet, *dryWetSlider.slider);
@@ -40,6 +41,29 @@ void TorvaneAudioProcessorEditor::infiniteButtonsFunction()
     intButton.setImages (icons.moveNextNormal.get(), nullptr, icons.moveNextDown.get());
     addAndMakeVisible (decButton);
     addAndMakeVisible (intButton);
+
+    decButton.onClick = [this] { stepInfinityNumber (-1); };
+    intButton.onClick = [this] { stepInfinityNumber (1); };
+
+    // Every state change while the toggle is on restarts the count, so switching infinity on
+    // draws a new sequence at the next loop start.
+    auto& toggle = *infiniteButtons.infinityToggle;
+    toggle.onStateChange = [this, &toggle]
+    {
+        if (toggle.getToggleState())
+            processorRef.infinityCounter = 0;
+    };
+}
+
+void TorvaneAudioProcessorEditor::stepInfinityNumber (int delta)
+{
+    const auto n = infiniteButtons.number;
+
+    if ((delta < 0 && n < 2) || (delta > 0 && n >= 64))
+        return;
+
+    infiniteButtons.number = n + delta;
+    infiniteButtons.slider->setValue ((double) (n + delta), juce::sendNotification);
 }
 
 void TorvaneAudioProcessorEditor::playStopAndTempoStandalone()
@@ -53,4 +77,42 @@ void TorvaneAudioProcessorEditor::playStopAndTempoStandalone()
     addAndMakeVisible (playStopButton);
     playStopButton.setClickingTogglesState (true);
     playStopButton.setToggleState (false, juce::dontSendNotification);
+
+    playStopButton.onClick = [this]
+    {
+        auto& clock = processorRef.standaloneClock;
+
+        if (playStopButton.getToggleState())
+        {
+            clock.startClock();
+            playLabel.setText ("Stop", juce::dontSendNotification);
+        }
+        else
+        {
+            clock.stopClock();
+            playLabel.setText ("Play", juce::dontSendNotification);
+        }
+    };
+
+    headerPanel.tempoSlider->onValueChange = [this]
+    {
+        processorRef.standaloneClock.setTempo ((float) headerPanel.tempoSlider->getValue());
+        headerPanel.updateTempoLabel();
+    };
+}
+
+//==============================================================================
+void TorvaneAudioProcessorEditor::bypassAcrossChanged (bool effectOn)
+{
+    processorRef.effectEnabled = effectOn;
+}
+
+void TorvaneAudioProcessorEditor::stereoModeChanged (bool isStereo)
+{
+    processorRef.stereoInput = isStereo;
+}
+
+void TorvaneAudioProcessorEditor::tempoEntered (float bpm)
+{
+    headerPanel.tempoSlider->setValue ((double) bpm, juce::sendNotification);
 }

@@ -308,34 +308,10 @@ void TorvaneAudioProcessorEditor::applyPresetLoopRange (juce::String name)
         processorRef.setLoopRange (first, end);
     }
 
-    storeLoadedSteps();
-}
-
-void TorvaneAudioProcessorEditor::storeLoadedSteps()
-{
-    const juce::ScopedLock lock (processorRef.getStateLock());
-    auto state = processorRef.parameters.state;
-    auto* undo = &processorRef.undoManager;
-
-    undo->beginNewTransaction();
-
-    for (int i = 0; i < StateKeys::numSteps; ++i)
-    {
-        state.setProperty (StateKeys::fader (i), (double) fadersTable.faders[(size_t) i]->value, undo);
-        state.setProperty (StateKeys::lock (i), fadersTable.faders[(size_t) i]->locked, undo);
-    }
-
-    undo->beginNewTransaction();
-
-    for (int i = 0; i < StateKeys::numSteps; ++i)
-        state.setProperty (StateKeys::dots (i), dotsComponent.dots[(size_t) i]->muted, undo);
-
-    // A locked step keeps its dot as well as its level.
-    for (int i = 0; i < StateKeys::numSteps; ++i)
-    {
-        dotsComponent.dots[(size_t) i]->locked = fadersTable.faders[(size_t) i]->locked;
-        dotsComponent.dots[(size_t) i]->repaint();
-    }
+    // The loaded steps become the state's step data: levels and locks, then dots.
+    saveFadersToState();
+    dotsChanged();
+    loadDotLocksFromState();
 }
 
 //==============================================================================

@@ -72,6 +72,20 @@ public:
     // EditorStepSequence.cpp
     void moveSeqBackNext();
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void fadersChanged() override;
+    void dotsChanged() override;
+    void sequenceSizeChanged() override;
+    void loopRangeChanged (int min, int max) override;
+    void loopRangeDragEnded() override;
+    void stateRestored() override;
+    void randomStepsGenerated() override;
+    void stepPositionChanged (int step) override;
+
+    //==============================================================================
+    // EditorControls.cpp
+    void bypassAcrossChanged (bool effectOn) override;
+    void stereoModeChanged (bool isStereo) override;
+    void tempoEntered (float bpm) override;
 
     //==============================================================================
     // EditorPresets.cpp: what the presets panel and the fast-preset bar report.
@@ -197,9 +211,21 @@ private:
     void dotsCompo();
     void sequencePanelandTiming();
     void diceFunction();
+    void saveFadersToState();
     void loadStepsFromState();
+    void loadDotLocksFromState();
     void loadLoopRangeFromState();
+    void updateSequenceSize();
+    void moveSequenceBack();
+    void moveSequenceNext();
     void resetAllControls();
+
+    /** Every step takes the values step (i + offset) mod 64 had, then the state follows. */
+    void moveSequence (int offset);
+    /** The table and every fader switch between editing levels and editing locks. */
+    void setLockMode (bool on);
+    /** Writes the loop slider's range into the state as one undo step. */
+    void storeLoopRange();
 
     /** Tree changes may be reported on a host's thread (a save flushing parameter values, a
         restore): none of them touches a component there; one message-thread pass follows. */
@@ -211,6 +237,8 @@ private:
     void dryWetAndBypassFunction();
     void infiniteButtonsFunction();
     void playStopAndTempoStandalone();
+    /** The number before infinity one up or down, inside 1 to 64. */
+    void stepInfinityNumber (int delta);
 
     //==============================================================================
     // EditorPresets.cpp
@@ -225,9 +253,6 @@ private:
     void writePresetProperties (const juce::String& name);
     void writeFastPresetStates();
     void writeFastPresetList();
-    /** The loaded levels, locks and dots become the state's step data, one undo step for the
-        levels and locks, one for the dots. */
-    void storeLoadedSteps();
     /** Empties the list and the bar and reads both again from the state tree. */
     void reloadPresetsFromState();
 

@@ -159,6 +159,7 @@ public:
 
 private:
     void advanceStep();
+    void followBypassSwitch() noexcept;
     void checkInfinity (int step, int loopStartStep);
     void generateRandomStepsInfinity();
 
@@ -209,6 +210,10 @@ private:
     std::atomic<float>& numbersBeforeInfinityValue;
     std::atomic<float>& dryWetValue;
     std::atomic<float>& directionValue;
+    std::atomic<float>& byPassButtonValue;
+
+    /** The bypass switch's value as the audio thread last saw it (audio thread only). */
+    float lastByPassButton = 1.0f;
 
     // Declared last so that it goes first: nothing is delivered while the rest is torn down.
     OZNotificationQueue notifications { [this] (const auto& notification)

@@ -115,6 +115,7 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const juce::ScopedNoDenormals noDenormals;
 
     handleIncomingMidi (midi);
+    followBypassSwitch();
 
     // Hosts send blocks of no samples (to flush parameters, for instance). Such a block has no
     // place in time: it moves neither the sequence, the smoothed cutoff nor the wet-gain ramp, so
@@ -143,6 +144,20 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     processFilterAndMix (buffer, getTotalNumOutputChannels());
+}
+
+void TorvaneAudioProcessor::followBypassSwitch() noexcept
+{
+    // The switch decides the sound whoever moves it: automation, a restored state or a preset
+    // change it with no window open to pass the change on. The window's across button inverts
+    // the sound while it is held, through effectEnabled; that lasts until the switch moves.
+    const auto value = byPassButtonValue.load (std::memory_order_relaxed);
+
+    if (value != lastByPassButton)
+    {
+        lastByPassButton = value;
+        effectEnabled.store (value >= 0.5f, std::memory_order_relaxed);
+    }
 }
 
 void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffer, int numOutputChannels)
