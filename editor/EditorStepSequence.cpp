@@ -400,32 +400,10 @@ void TorvaneAudioProcessorEditor::resetAllControls()
 //==============================================================================
 void TorvaneAudioProcessorEditor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        handleTreeChangeOnMessageThread();
-        return;
-    }
-
-    // A host's save or restore on its own thread: the window may be in the middle of anything, so
-    // the change is only noted here and looked at on the message thread. The reload takes no
-    // arguments, so one pass serves any number of changes.
-    if (!treeChangePending.exchange (true))
-        juce::MessageManager::callAsync (
-            [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this)]
-            {
-                if (safe != nullptr)
-                {
-                    safe->treeChangePending = false;
-                    safe->handleTreeChangeOnMessageThread();
-                }
-            });
-}
-
-void TorvaneAudioProcessorEditor::handleTreeChangeOnMessageThread()
-{
-    // Undo and redo are the only writers that leave the window behind the tree: every other
-    // writer is the window itself, or a restore, which is announced on its own.
-    if (!processorRef.undoManager.isPerformingUndoRedo())
+    // Undo and redo are the only writers that leave the window behind the tree, and they run on
+    // the message thread. Every other writer is the window itself, or a host's restore, which is
+    // announced on its own; a host's thread must not touch a component anyway.
+    if (!juce::MessageManager::existsAndIsCurrentThread() || !processorRef.undoManager.isPerformingUndoRedo())
         return;
 
     loadStepsFromState();

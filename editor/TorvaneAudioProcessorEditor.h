@@ -227,10 +227,6 @@ private:
     /** Writes the loop slider's range into the state as one undo step. */
     void storeLoopRange();
 
-    /** Tree changes may be reported on a host's thread (a save flushing parameter values, a
-        restore): none of them touches a component there; one message-thread pass follows. */
-    void handleTreeChangeOnMessageThread();
-
     //==============================================================================
     // EditorControls.cpp
     void filterControlsFunction();
@@ -271,7 +267,6 @@ private:
 
     //==============================================================================
     OZGestureTransactions gestureTransactions { processorRef.undoManager, processorRef.getStateLock() };
-    std::atomic<bool> treeChangePending { false };
 
     // The attachments come last, so they go first, before the controls they are attached to.
     std::unique_ptr<juce::SliderParameterAttachment> filterRangeAttachment, resonanceAttachment,
