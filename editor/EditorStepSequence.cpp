@@ -351,7 +351,11 @@ void TorvaneAudioProcessorEditor::moveSequenceNext()
 //==============================================================================
 void TorvaneAudioProcessorEditor::resetAllControls()
 {
-    processorRef.undoManager.beginNewTransaction();
+    {
+        // A host saving on its own thread flushes parameter values through the same undo manager.
+        const juce::ScopedLock lock (processorRef.getStateLock());
+        processorRef.undoManager.beginNewTransaction();
+    }
 
     fadersTable.unlockAllFaders();
     fadersTable.resetUnlockedFaders();
