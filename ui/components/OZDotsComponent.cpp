@@ -112,6 +112,10 @@ void OZDotsComponent::editDotsUnderMouse()
     const auto previous = std::exchange (lastPointer, pointer);
     const auto hadPrevious = std::exchange (gestureHasPointer, true);
 
+    // The dots past the sequence length are hidden but keep the bounds of an earlier, longer
+    // length, under the shown ones: a gesture must not reach the steps the user cannot see.
+    const auto shown = juce::jlimit (0, (int) dots.size(), numSteps);
+
     if (hadPrevious)
     {
         // Unlike the faders, the row is bounded above and below as well: only the part of the
@@ -119,17 +123,17 @@ void OZDotsComponent::editDotsUnderMouse()
         const OZPointerStroke stroke (previous, pointer,
                                       { 0.0f, 0.0f, (float) getWidth(), (float) getHeight() });
 
-        for (auto& dot : dots)
-            if (stroke.skipsOver ((float) dot->getX(), (float) dot->getRight()))
-                paintDot (*dot);
+        for (int i = 0; i < shown; ++i)
+            if (auto& dot = *dots[(size_t) i]; stroke.skipsOver ((float) dot.getX(), (float) dot.getRight()))
+                paintDot (dot);
     }
 
     if (pointer.x < 0 || pointer.x > getWidth() || pointer.y < 0 || pointer.y > getHeight())
         return;
 
-    for (auto& dot : dots)
-        if (dot->getX() <= pointer.x && pointer.x <= dot->getRight())
-            paintDot (*dot);
+    for (int i = 0; i < shown; ++i)
+        if (auto& dot = *dots[(size_t) i]; dot.getX() <= pointer.x && pointer.x <= dot.getRight())
+            paintDot (dot);
 }
 
 void OZDotsComponent::mouseDown (const juce::MouseEvent&)

@@ -160,6 +160,33 @@ TEST (DotsOnDesktop, FirstClicksAfterConstructionAndAfterResetToggle)
     EXPECT_EQ (listener.calls, 4);
 }
 
+TEST (DotsOnDesktop, GesturesLeaveTheDotsPastTheLengthAlone)
+{
+    // Laid out for 64 steps first, then shortened to 32: dots 32..63 are hidden by the owner and
+    // keep their 64-step bounds, which lie under the shown dots 16..31.
+    OZDotsComponent row;
+    row.setSize (rowW, rowH);
+    row.numSteps = 32;
+    row.resized();
+
+    for (int i = 32; i < 64; ++i)
+        row.dots[(size_t) i]->setVisible (false);
+
+    for (auto& dot : row.dots)
+        dot->muted = false;
+
+    const auto shownX = [] (int i) { return ((float) i + 0.5f) * (float) rowW / 32.0f; };
+    ui_testing::DesktopTestWindow window (row);
+
+    // A slow stroke over 20..23, then a fast one from 24 to 27.
+    sequence_testing::draw (
+        window, { { shownX (20), mid }, { shownX (21), mid }, { shownX (22), mid }, { shownX (23), mid } });
+    sequence_testing::draw (window, { { shownX (24), mid }, { shownX (27), mid } });
+
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (row.dots[(size_t) i]->muted, i >= 20 && i <= 27) << "dot " << i;
+}
+
 TEST (Dots, RangeMarksHalfOpenSpan)
 {
     OZDotsComponent row;
