@@ -19,6 +19,7 @@ struct MidiWindow : PresetsWindow
 
     void sendController (int controller, int value, int channel = 1)
     {
+        before = state().createCopy();
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::controllerEvent (channel, controller, value), 0);
         juce::AudioBuffer<float> buffer (2, 64);
@@ -32,6 +33,39 @@ struct MidiWindow : PresetsWindow
         auto* p = processor->parameters.getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     }
+
+    /** Largest difference between a 10 kHz tone and what the processor makes of it, over the
+        last of a few blocks (the first may still ramp from an earlier wet gain). 0 is dry. */
+    float departureFromDry()
+    {
+        float largest = 0.0f;
+
+        for (int block = 0; block < 3; ++block)
+        {
+            juce::AudioBuffer<float> buffer (2, 64), input (2, 64);
+
+            for (int i = 0; i < 64; ++i, ++phase)
+                for (int c = 0; c < 2; ++c)
+                    buffer.setSample (c, i,
+                                      0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 10000.0f *
+                                                       (float) phase / 44100.0f));
+
+            input.makeCopyOf (buffer);
+            juce::MidiBuffer none;
+            processor->processBlock (buffer, none);
+            largest = 0.0f;
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 64; ++i)
+                    largest = std::max (largest, std::abs (buffer.getSample (c, i) - input.getSample (c, i)));
+        }
+
+        return largest;
+    }
+
+    /** The state as it was just before the last controller message. */
+    juce::ValueTree before;
+    int phase = 0;
 };
 
 /** Counts the clicks a button carries out, whoever handles them. */
@@ -76,11 +110,113 @@ struct MidiCase
     int action;
     int value;
     std::function<void (MidiWindow&)> check;
+    std::function<void (MidiWindow&)> setup = [] (MidiWindow&) {};
 };
 
 auto expectParameter (const char* id, float expected)
 {
     return [id, expected] (MidiWindow& w) { EXPECT_NEAR (w.parameter (id), expected, 1.0e-4f) << id; };
+}
+
+/** The length reaches the slider, its parameter, the faders, the dots, the loop slider's range
+    and thumbs and the processor's live loop; the stored loop range is not written by it. */
+auto expectLength (int length, int loopFirst, int loopEnd)
+{
+    return [=] (MidiWindow& w)
+    {
+        auto& e = *w.editor;
+        EXPECT_EQ (e.sequenceLengthControl.slider->getValue(), (double) length);
+        EXPECT_NEAR (w.parameter (ParameterIds::sequenceSize), (float) length, 1.0e-4f);
+
+        int faders = 0, dots = 0;
+
+        for (auto& f : e.fadersTable.faders)
+            faders += f->isVisible() ? 1 : 0;
+
+        for (auto& d : e.dotsComponent.dots)
+            dots += d->isVisible() ? 1 : 0;
+
+        EXPECT_EQ (faders, length);
+        EXPECT_EQ (e.fadersTable.numSteps, length);
+        EXPECT_EQ (dots, length);
+        EXPECT_EQ (e.dotsComponent.numSteps, length);
+
+        auto& loop = *e.loopRangeSlider.slider;
+        EXPECT_EQ (loop.getMaximum(), (double) length);
+        EXPECT_EQ (loop.getMinValue(), (double) loopFirst);
+        EXPECT_EQ (loop.getMaxValue(), (double) loopEnd);
+        EXPECT_EQ (w.processor->loopStart.load(), loopFirst);
+        EXPECT_EQ (w.processor->loopEnd.load(), loopEnd);
+
+        for (auto key : { StateKeys::loopRangeMin, StateKeys::loopRangeMax })
+            EXPECT_EQ (w.state().getProperty (key), w.before.getProperty (key)) << key.toString();
+    };
+}
+
+/** The longest sequence with its loop on steps 10..40, as the user drags it. */
+void longLoop (MidiWindow& w)
+{
+    w.editor->sequenceLengthControl.slider->setValue (64.0, juce::sendNotificationSync);
+    w.editor->loopRangeSlider.slider->setMinAndMaxValues (10.0, 40.0, juce::sendNotificationSync);
+    pumpMessages (20);
+}
+
+/** Levels 0.5 everywhere, steps 0 to 3 locked. */
+void halfLevelsFirstFourLocked (MidiWindow& w)
+{
+    for (int i = 0; i < 64; ++i)
+    {
+        w.setFader (i, 0.5f);
+        w.editor->fadersTable.faders[(size_t) i]->locked = i < 4;
+    }
+}
+
+/** Locked steps keep 0.5, the others satisfy `unlocked`; the state holds what the faders show. */
+auto expectLevels (std::function<bool (float)> unlocked, const char* what)
+{
+    return [=] (MidiWindow& w)
+    {
+        int changed = 0;
+
+        for (int i = 0; i < 64; ++i)
+        {
+            const auto& f = *w.editor->fadersTable.faders[(size_t) i];
+
+            if (i < 4)
+                EXPECT_EQ (f.value, 0.5f) << "locked step " << i;
+            else if (unlocked (f.value))
+                ++changed;
+
+            EXPECT_FLOAT_EQ ((float) (double) w.state().getProperty (StateKeys::fader (i)), f.value) << i;
+            EXPECT_EQ ((bool) w.state().getProperty (StateKeys::lock (i)), i < 4) << i;
+        }
+
+        EXPECT_EQ (changed, 60) << what;
+    };
+}
+
+/** "Bypas Across": the processor's effect flag, the sound, and the switch and its parameter as
+    they were. */
+auto expectAcross (bool effectOn, bool switchOn)
+{
+    return [=] (MidiWindow& w)
+    {
+        EXPECT_EQ (w.processor->effectEnabled.load(), effectOn);
+
+        if (effectOn)
+            EXPECT_GT (w.departureFromDry(), 0.1f);
+        else
+            EXPECT_EQ (w.departureFromDry(), 0.0f);
+
+        EXPECT_EQ (w.editor->bypassButtons.switchButton->getToggleState(), switchOn);
+        EXPECT_EQ (w.parameter (ParameterIds::byPassButton), switchOn ? 1.0f : 0.0f);
+    };
+}
+
+void switchOff (MidiWindow& w)
+{
+    w.editor->bypassButtons.switchButton->setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (w.departureFromDry(), 0.0f) << "the switch alone turns the effect off";
 }
 
 const std::vector<MidiCase> midiCases {
@@ -98,22 +234,63 @@ const std::vector<MidiCase> midiCases {
       [] (MidiWindow& w) { EXPECT_EQ (w.editor->quantizeComboBox.comboBox->getText(), "1/64"); } },
     { "Quantization0", 7, 0,
       [] (MidiWindow& w) { EXPECT_EQ (w.editor->quantizeComboBox.comboBox->getSelectedId(), 1); } },
-    { "SequenceLength0", 8, 0,
-      [] (MidiWindow& w)
-      {
-          EXPECT_EQ (w.editor->sequenceLengthControl.slider->getValue(), 2.0);
-          EXPECT_NEAR (w.parameter (ParameterIds::sequenceSize), 2.0f, 1.0e-4f);
-      } },
-    { "SequenceLength127", 8, 127,
-      [] (MidiWindow& w)
-      {
-          EXPECT_EQ (w.editor->sequenceLengthControl.slider->getValue(), 64.0);
-          EXPECT_NEAR (w.parameter (ParameterIds::sequenceSize), 64.0f, 1.0e-4f);
-      } },
+    { "SequenceLength0", 8, 0, expectLength (2, 0, 2) },
+    { "SequenceLength127", 8, 127, expectLength (64, 0, 32) },
     { "SequenceLength63", 8, 63, expectParameter (ParameterIds::sequenceSize, 33.0f) },
+    { "SequenceLength63CutsTheLoop", 8, 63, expectLength (33, 10, 33), longLoop },
+    { "SequenceLength0FromALongLoop", 8, 0, expectLength (2, 0, 2), longLoop },
+    { "SequenceLength127KeepsTheLoop", 8, 127, expectLength (64, 10, 40), longLoop },
     { "DryWet0", 10, 0, expectParameter (ParameterIds::dryWet, 0.0f) },
     { "InfinityNumber64", 14, 64, expectParameter (ParameterIds::numbersBeforeInfinity, 33.0f) },
     { "InfinityNumber1", 14, 1, expectParameter (ParameterIds::numbersBeforeInfinity, 1.0f) },
+    { "TypeOfFilterBandPass", 3, 64, expectParameter (ParameterIds::typeOfFilter, 1.0f) },
+    { "TypeOfFilterLowPass", 3, 127, expectParameter (ParameterIds::typeOfFilter, 2.0f),
+      [] (MidiWindow& w)
+      { w.editor->typeOfFilterButton.slider->setValue (0.0, juce::sendNotificationSync); } },
+    { "DirectionForward", 1, 0, expectParameter (ParameterIds::direction, 0.0f),
+      [] (MidiWindow& w) { w.editor->directionButtons.slider->setValue (2.0, juce::sendNotificationSync); } },
+
+    { "BypassAcross127SwitchOn", 12, 127, expectAcross (true, true) },
+    { "BypassAcross0SwitchOn", 12, 0, expectAcross (false, true) },
+    { "BypassAcross127SwitchOff", 12, 127, expectAcross (true, false), switchOff },
+    { "BypassAcross0SwitchOff", 12, 0, expectAcross (false, false), switchOff },
+    { "BypassAcross64DoesNothing", 12, 64, expectAcross (false, false), switchOff },
+
+    { "RandomDiceDrawsTheUnlockedLevels", 0, 127,
+      expectLevels ([] (float v) { return v != 0.5f; }, "drawn anew"), halfLevelsFirstFourLocked },
+    { "RandomDice126DoesNothing", 0, 126,
+      [] (MidiWindow& w)
+      {
+          for (auto& f : w.editor->fadersTable.faders)
+              EXPECT_EQ (f->value, 0.5f);
+      },
+      halfLevelsFirstFourLocked },
+    { "ResetSequenceZeroesTheUnlockedLevels", 2, 127,
+      expectLevels ([] (float v) { return v == 0.0f; }, "reset to 0"), halfLevelsFirstFourLocked },
+    { "LockSwitchTurnsLockModeOn", 9, 127,
+      [] (MidiWindow& w)
+      {
+          auto& e = *w.editor;
+          EXPECT_TRUE (e.lockAndResetButtons.keyButton->getToggleState());
+          EXPECT_TRUE (e.fadersTable.lockMode);
+
+          for (auto& f : e.fadersTable.faders)
+              EXPECT_TRUE (f->lockMode);
+      },
+      [] (MidiWindow& w)
+      { w.editor->lockAndResetButtons.keyButton->setToggleState (false, juce::sendNotificationSync); } },
+    { "LockSwitchTurnsLockModeOff", 9, 127,
+      [] (MidiWindow& w)
+      {
+          auto& e = *w.editor;
+          EXPECT_FALSE (e.lockAndResetButtons.keyButton->getToggleState());
+          EXPECT_FALSE (e.fadersTable.lockMode);
+
+          for (auto& f : e.fadersTable.faders)
+              EXPECT_FALSE (f->lockMode);
+      },
+      [] (MidiWindow& w)
+      { w.editor->lockAndResetButtons.keyButton->setToggleState (true, juce::sendNotificationSync); } },
 };
 
 class MidiActionsInTheWindow : public ::testing::TestWithParam<MidiCase>
@@ -124,6 +301,7 @@ TEST_P (MidiActionsInTheWindow, MoveTheirControl)
 {
     const auto& c = GetParam();
     MidiWindow w;
+    c.setup (w);
     w.send (c.action, c.value);
     c.check (w);
 }
@@ -173,6 +351,105 @@ TEST (EditorMidi, BypassStateTogglesTheSwitchOnOffOn)
         w.send (11, 127);
         EXPECT_EQ (sw.getToggleState(), (i % 2 == 1) != start) << i;
         EXPECT_EQ (w.parameter (ParameterIds::byPassButton) > 0.5f, sw.getToggleState()) << i;
+    }
+}
+
+TEST (EditorMidi, BypassAcrossTakesTheSoundDryAndBackUntilTheSwitchMoves)
+{
+    MidiWindow w;
+    EXPECT_GT (w.departureFromDry(), 0.1f);
+
+    w.send (12, 0);
+    EXPECT_EQ (w.departureFromDry(), 0.0f) << "dry while across says off";
+    w.send (12, 127);
+    EXPECT_GT (w.departureFromDry(), 0.1f) << "back when it says on";
+    w.send (12, 0);
+    EXPECT_EQ (w.departureFromDry(), 0.0f);
+
+    // The switch moving (here by its own controller) decides the sound again.
+    w.send (11, 127);
+    EXPECT_FALSE (w.editor->bypassButtons.switchButton->getToggleState());
+    EXPECT_EQ (w.departureFromDry(), 0.0f);
+    w.send (11, 127);
+    EXPECT_TRUE (w.editor->bypassButtons.switchButton->getToggleState());
+    EXPECT_GT (w.departureFromDry(), 0.1f);
+}
+
+TEST (EditorMidi, ResetAllResetsTheControlsAndTheLoopFiftyMillisecondsLater)
+{
+    MidiWindow w;
+    auto& e = *w.editor;
+    longLoop (w);
+    e.loopRangeDragEnded(); // the loop 10..40 stored, as at the end of a drag
+    e.dryWetSlider.slider->setValue (0.2, juce::sendNotificationSync);
+    e.smootherSlider.slider->setValue (0.9, juce::sendNotificationSync);
+    e.bypassButtons.switchButton->setToggleState (false, juce::sendNotificationSync);
+    e.lockAndResetButtons.keyButton->setToggleState (true, juce::sendNotificationSync);
+    halfLevelsFirstFourLocked (w);
+    e.dotsComponent.dots[5]->muted = true;
+    ASSERT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 40);
+
+    w.send (15, 127);
+
+    for (auto [id, value] : { std::pair { ParameterIds::dryWet, 1.0f },
+                              { ParameterIds::smoother, 0.5f },
+                              { ParameterIds::filterRange, 0.5f },
+                              { ParameterIds::resonance, 0.5f },
+                              { ParameterIds::byPassButton, 1.0f },
+                              { ParameterIds::infinityButton, 0.0f },
+                              { ParameterIds::numbersBeforeInfinity, 1.0f },
+                              { ParameterIds::direction, 0.0f },
+                              { ParameterIds::quantize, 7.0f },
+                              { ParameterIds::sequenceSize, 32.0f },
+                              { ParameterIds::typeOfFilter, 2.0f } })
+        EXPECT_NEAR (w.parameter (id), value, 1.0e-4f) << id;
+
+    EXPECT_FALSE (e.lockAndResetButtons.keyButton->getToggleState());
+
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ (e.fadersTable.faders[(size_t) i]->value, 0.0f) << i;
+        EXPECT_FALSE (e.fadersTable.faders[(size_t) i]->locked) << i;
+        EXPECT_FALSE (e.dotsComponent.dots[(size_t) i]->muted) << i;
+        EXPECT_FALSE ((bool) w.state().getProperty (StateKeys::lock (i))) << i;
+        EXPECT_FALSE ((bool) w.state().getProperty (StateKeys::dots (i))) << i;
+    }
+
+    // The loop follows 50 ms after the click: slider, processor and stored range.
+    auto& loop = *e.loopRangeSlider.slider;
+    EXPECT_TRUE (testing_helpers::pumpUntil (
+        [&] { return (int) w.state().getProperty (StateKeys::loopRangeMax) == 32; }, 500));
+    pumpMessages (20);
+    EXPECT_EQ (loop.getMinValue(), 0.0);
+    EXPECT_EQ (loop.getMaxValue(), 32.0);
+    EXPECT_EQ (loop.getMaximum(), 32.0);
+    EXPECT_EQ (w.processor->loopStart.load(), 0);
+    EXPECT_EQ (w.processor->loopEnd.load(), 32);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 0);
+}
+
+TEST (EditorMidi, UndoAfterADiceThrowReloadsTheFaders)
+{
+    MidiWindow w;
+    halfLevelsFirstFourLocked (w);
+    w.send (2, 127); // reset sequence: unlocked levels 0, one undo step
+
+    std::vector<float> afterReset;
+
+    for (auto& f : w.editor->fadersTable.faders)
+        afterReset.push_back (f->value);
+
+    w.send (0, 127); // dice: new unlocked levels, one more undo step
+    ASSERT_NE (w.editor->fadersTable.faders[10]->value, afterReset[10]);
+
+    w.send (17, 127);
+
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ (w.editor->fadersTable.faders[(size_t) i]->value, afterReset[(size_t) i]) << i;
+        EXPECT_FLOAT_EQ ((float) (double) w.state().getProperty (StateKeys::fader (i)),
+                         afterReset[(size_t) i])
+            << i;
     }
 }
 
