@@ -36,3 +36,85 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadTorvane (double sampleRate
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
 }
+
+/** The plug-in's own state inside the state JUCE's VST3 hosting keeps for it. The host's block is
+    an XML element whose "IComponent" child holds, in base64, what the plug-in's component wrote:
+    the plug-in's own block (magic number, length, one line of XML, a zero byte) followed by the
+    wrapper's private data. */
+struct HostedPluginState
+{
+    explicit HostedPluginState (juce::AudioPluginInstance& p)
+        : plugin (p)
+    {
+        juce::MemoryBlock hostState;
+        plugin.getStateInformation (hostState);
+        head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+        if (auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr)
+        {
+            componentState.fromBase64Encoding (component->getAllSubText());
+
+            if (componentState.getSize() > 9)
+            {
+                ownSize =
+                    juce::jmin ((size_t) juce::ByteOrder::littleEndianInt (componentState.begin() + 4) + 9,
+                                componentState.getSize());
+                own = juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) ownSize);
+            }
+        }
+    }
+
+    /** Hands the state back with `own` as the plug-in's block, the wrapper's data kept as it was. */
+    void restore()
+    {
+        ASSERT_NE (own, nullptr);
+        juce::MemoryBlock rebuilt;
+        juce::AudioProcessor::copyXmlToBinary (*own, rebuilt);
+        rebuilt.append (componentState.begin() + ownSize, componentState.getSize() - ownSize);
+
+        auto* component = head->getChildByName ("IComponent");
+        component->deleteAllTextElements();
+        component->addTextElement (rebuilt.toBase64Encoding());
+
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (*head, hostState);
+        plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::unique_ptr<juce::XmlElement> head, own;
+    juce::MemoryBlock componentState;
+    size_t ownSize = 0;
+};
+
+/** The plug-in's view in a host window on the display, taken off the display before it closes:
+    JUCE's host-side embedding on Linux posts calls to itself on the configure events of the
+    plug-in's window without guarding against its own deletion. */
+struct HostedPluginWindow
+{
+    explicit HostedPluginWindow (juce::AudioPluginInstance& plugin)
+        : editor (plugin.createEditorIfNeeded())
+    {
+        if (editor != nullptr)
+        {
+            editor->setTopLeftPosition (20, 20);
+            editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            editor->setVisible (true);
+        }
+    }
+
+    ~HostedPluginWindow()
+    {
+        if (editor != nullptr && editor->isOnDesktop())
+        {
+            editor->removeFromDesktop();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        }
+
+        if (editor != nullptr)
+            if (auto* processor = editor->getAudioProcessor())
+                processor->editorBeingDeleted (editor.get());
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};

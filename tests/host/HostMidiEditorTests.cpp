@@ -1,0 +1,408 @@
+#include "HostTestHelpers.h"
+#include "TestHelpers.h"
+#include "standalone/XErrorTolerance.h"
+
+#include <cmath>
+#include <functional>
+
+// Controller messages handed to the hosted plug-in in the MIDI buffer of processBlock, with its
+// window open. JUCE's VST3 hosting does not pass a controller message on as a MIDI event: it asks
+// the plug-in's IMidiMapping which parameter stands for (channel, controller), and the plug-in's
+// wrapper answers with one of its 16 x 130 stand-in parameters "MIDI CC c|n". The host sets that
+// parameter to value / 127 and sends the change with the block; the plug-in's wrapper turns it
+// back into a controller message (value x 128, cut to a whole number and to 127) at the head of
+// the block's MIDI. What the window then does is seen from the host side in the parameters read
+// back, in the state block and in the sound.
+
+namespace
+{
+using testing_helpers::pumpMessages;
+using testing_helpers::pumpUntil;
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+
+    return nullptr;
+}
+
+/** A playing plug-in with its window on the display, as a host runs it. */
+struct HostedWindowAtWork
+{
+    HostedWindowAtWork()
+    {
+        if (plugin == nullptr)
+            return;
+
+        plugin->prepareToPlay (44100.0, blockSize);
+        window = std::make_unique<HostedPluginWindow> (*plugin);
+
+        // The first window writes the default mapping (action i on controller i + 1) and picks
+        // "OMNI" a moment after it opens.
+        pumpUntil ([this] { return ownState().own->getIntAttribute ("comboChannelChangeSelector") == 1; });
+        pumpMessages (50);
+    }
+
+    ~HostedWindowAtWork()
+    {
+        window.reset();
+
+        if (plugin != nullptr)
+            plugin->releaseResources();
+    }
+
+    HostedPluginState ownState() { return HostedPluginState (*plugin); }
+
+    /** One block carrying these controller messages, then time for the window to answer. */
+    void send (std::initializer_list<juce::MidiMessage> messages)
+    {
+        before = ownState().own;
+        juce::MidiBuffer midi;
+
+        for (const auto& m : messages)
+            midi.addEvent (m, 0);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        pumpMessages (80);
+    }
+
+    /** The message of action `action` under the default mapping. */
+    void send (int action, int value, int channel = 1)
+    {
+        send ({ juce::MidiMessage::controllerEvent (channel, action + 1, value) });
+    }
+
+    float value (const char* name)
+    {
+        auto* p = parameterNamed (*plugin, name);
+        return p != nullptr ? p->getValue() : -1.0f;
+    }
+
+    /** As the host's automation moves a parameter; the plug-in sees it with the next block. */
+    void automate (const char* name, float normalised)
+    {
+        parameterNamed (*plugin, name)->setValueNotifyingHost (normalised);
+        playSilence();
+        pumpMessages (50);
+    }
+
+    void playSilence()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+        juce::MidiBuffer none;
+        plugin->processBlock (buffer, none);
+    }
+
+    /** Largest difference between a 10 kHz tone and the plug-in's output over the last of a few
+        blocks (the first may still ramp from an earlier wet gain). 0 is dry. */
+    float departureFromDry()
+    {
+        float largest = 0.0f;
+
+        for (int block = 0; block < 3; ++block)
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize), input (2, blockSize);
+
+            for (int i = 0; i < blockSize; ++i, ++phase)
+                for (int c = 0; c < 2; ++c)
+                    buffer.setSample (c, i,
+                                      0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 10000.0f *
+                                                       (float) phase / 44100.0f));
+
+            input.makeCopyOf (buffer);
+            juce::MidiBuffer none;
+            plugin->processBlock (buffer, none);
+            largest = 0.0f;
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    largest = std::max (largest, std::abs (buffer.getSample (c, i) - input.getSample (c, i)));
+        }
+
+        return largest;
+    }
+
+    std::vector<double> levels()
+    {
+        auto own = ownState().own;
+        std::vector<double> result;
+
+        for (int i = 0; i < 64; ++i)
+            result.push_back (own->getDoubleAttribute ("fader" + juce::String (i)));
+
+        return result;
+    }
+
+    static constexpr int blockSize = 256;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = loadTorvane();
+    std::unique_ptr<HostedPluginWindow> window;
+    /** The plug-in's own state just before the last controller message. */
+    std::unique_ptr<juce::XmlElement> before;
+    int phase = 0;
+};
+
+class VST3HostMidiWithWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { standalone_testing::tolerateXErrors(); }
+
+    void SetUp() override
+    {
+        host = std::make_unique<HostedWindowAtWork>();
+        ASSERT_NE (host->plugin, nullptr);
+        ASSERT_NE (host->window->editor, nullptr);
+        ASSERT_EQ (host->ownState().own->getIntAttribute ("CCstates4"), 5) << "the default mapping";
+    }
+
+    void TearDown() override { host.reset(); }
+
+    std::unique_ptr<HostedWindowAtWork> host;
+};
+
+//==============================================================================
+// Each row: what the host does first, one controller message (action, value) and what the host
+// then reads back: parameters as normalised values, the state block or the sound.
+
+struct HostMidiCase
+{
+    const char* name;
+    int action;
+    int value;
+    std::function<void (HostedWindowAtWork&)> check;
+    std::function<void (HostedWindowAtWork&)> setup = [] (HostedWindowAtWork&) {};
+};
+
+auto expectValue (const char* name, float normalised)
+{
+    return [=] (HostedWindowAtWork& h) { EXPECT_NEAR (h.value (name), normalised, 1.0e-4f) << name; };
+}
+
+auto startAt (const char* name, float normalised)
+{
+    return [=] (HostedWindowAtWork& h) { h.automate (name, normalised); };
+}
+
+/** Sequence Size (2..64) as the host reads it; the stored loop range is not written by it. */
+auto expectLength (int length)
+{
+    return [=] (HostedWindowAtWork& h)
+    {
+        EXPECT_NEAR (h.value ("Sequence Size"), (float) (length - 2) / 62.0f, 1.0e-4f);
+        auto own = h.ownState().own;
+        EXPECT_EQ (own->getStringAttribute ("LoopRangeMax"), h.before->getStringAttribute ("LoopRangeMax"));
+        EXPECT_EQ (own->getStringAttribute ("LoopRangeMin"), h.before->getStringAttribute ("LoopRangeMin"));
+    };
+}
+
+/** "Bypas Across": the sound follows, the switch's parameter stays as it was. */
+auto expectAcross (bool effectOn, float switchValue)
+{
+    return [=] (HostedWindowAtWork& h)
+    {
+        if (effectOn)
+            EXPECT_GT (h.departureFromDry(), 0.1f);
+        else
+            EXPECT_EQ (h.departureFromDry(), 0.0f);
+
+        EXPECT_EQ (h.value ("ByPass"), switchValue);
+    };
+}
+
+const std::vector<HostMidiCase> hostMidiCases {
+    { "Smoother0", 4, 0, expectValue ("Smoother", 0.0f) },
+    { "Smoother64", 4, 64, expectValue ("Smoother", 0.5f), startAt ("Smoother", 0.0f) },
+    { "Smoother127", 4, 127, expectValue ("Smoother", 1.0f) },
+    { "DirectionBackward", 1, 127, expectValue ("Direction", 1.0f) },
+    { "DirectionPingPong", 1, 64, expectValue ("Direction", 0.5f) },
+    { "TypeOfFilterHighPass", 3, 0, expectValue ("Type Of Filter", 0.0f) },
+    { "FilterRange127", 5, 127, expectValue ("Filter Range", 1.0f) },
+    { "Resonance0", 6, 0, expectValue ("Resonance", 0.0f) },
+    { "Quantization126", 7, 126, expectValue ("Quantize", 0.9f) },
+    { "Quantization127", 7, 127, expectValue ("Quantize", 1.0f) },
+    { "SequenceLength0", 8, 0, expectLength (2) },
+    { "SequenceLength63", 8, 63, expectLength (33) },
+    { "SequenceLength127", 8, 127, expectLength (64) },
+    { "DryWet0", 10, 0, expectValue ("Dry/Wet", 0.0f) },
+    { "InfinitySwitch", 13, 127, expectValue ("Infinity", 1.0f) },
+    { "InfinitySwitch126DoesNothing", 13, 126, expectValue ("Infinity", 0.0f) },
+    { "InfinityNumber64", 14, 64, expectValue ("Number Before Infinity", 32.0f / 63.0f) },
+    { "BypassAcross0SwitchOn", 12, 0, expectAcross (false, 1.0f) },
+    { "BypassAcross127SwitchOn", 12, 127, expectAcross (true, 1.0f) },
+    { "BypassAcross127SwitchOff", 12, 127, expectAcross (true, 0.0f), startAt ("ByPass", 0.0f) },
+    { "BypassAcross0SwitchOff", 12, 0, expectAcross (false, 0.0f), startAt ("ByPass", 0.0f) },
+    { "RandomDice", 0, 127,
+      [] (HostedWindowAtWork& h)
+      {
+          const auto now = h.levels();
+          int changed = 0;
+
+          for (int i = 0; i < 64; ++i)
+              changed += now[(size_t) i] != h.before->getDoubleAttribute ("fader" + juce::String (i)) ? 1 : 0;
+
+          EXPECT_GE (changed, 60) << "no step is locked";
+      } },
+    { "ResetSequence", 2, 127,
+      [] (HostedWindowAtWork& h)
+      {
+          for (auto level : h.levels())
+              EXPECT_EQ (level, 0.0);
+      },
+      [] (HostedWindowAtWork& h) { h.send (0, 127); } },
+    { "ResetAll", 15, 127,
+      [] (HostedWindowAtWork& h)
+      {
+          EXPECT_NEAR (h.value ("Smoother"), 0.5f, 1.0e-4f);
+          EXPECT_NEAR (h.value ("Dry/Wet"), 1.0f, 1.0e-4f);
+          EXPECT_NEAR (h.value ("Sequence Size"), 30.0f / 62.0f, 1.0e-4f);
+          EXPECT_TRUE (
+              pumpUntil ([&] { return h.ownState().own->getIntAttribute ("LoopRangeMax") == 32; }, 500))
+              << "the loop 50 ms later";
+          EXPECT_EQ (h.ownState().own->getIntAttribute ("LoopRangeMin"), 0);
+      },
+      [] (HostedWindowAtWork& h)
+      {
+          h.automate ("Smoother", 0.9f);
+          h.automate ("Dry/Wet", 0.2f);
+          h.automate ("Sequence Size", 1.0f);
+      } },
+    { "Preset3OnAnEmptySlot", 20, 127,
+      [] (HostedWindowAtWork& h)
+      {
+          auto own = h.ownState().own;
+          EXPECT_NE (own->getChildByName ("Preset_3"), nullptr);
+          EXPECT_TRUE (own->getBoolAttribute ("fastPresetState2"));
+          EXPECT_EQ (own->getIntAttribute ("FastPresetList0"), 2);
+      } },
+};
+
+class VST3HostMidiActions
+    : public VST3HostMidiWithWindow
+    , public ::testing::WithParamInterface<HostMidiCase>
+{
+};
+
+TEST_P (VST3HostMidiActions, MoveTheWindowsControls)
+{
+    const auto& c = GetParam();
+    c.setup (*host);
+    host->send (c.action, c.value);
+    c.check (*host);
+}
+
+INSTANTIATE_TEST_SUITE_P (Host, VST3HostMidiActions, ::testing::ValuesIn (hostMidiCases),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
+//==============================================================================
+TEST_F (VST3HostMidiWithWindow, AControllerReachesThePluginAsItsStandInParameter)
+{
+    // The host's side of the route: the stand-in parameter of channel 1 (index 0), controller 5.
+    auto* standIn = parameterNamed (*host->plugin, "MIDI CC 0|5");
+    ASSERT_NE (standIn, nullptr);
+
+    host->send (4, 127);
+    EXPECT_EQ (standIn->getValue(), 1.0f);
+    EXPECT_EQ (host->value ("Smoother"), 1.0f);
+
+    host->send (4, 64);
+    EXPECT_FLOAT_EQ (standIn->getValue(), 64.0f / 127.0f);
+    EXPECT_NEAR (host->value ("Smoother"), 0.5f, 1.0e-4f);
+}
+
+TEST_F (VST3HostMidiWithWindow, BypassStateTogglesTheSwitchOnEveryMessageOfTheSameValue)
+{
+    // The stand-in parameter holds 1.0 after the first message; the host sends the change again
+    // each time, so each message toggles.
+    const auto start = host->value ("ByPass");
+
+    for (int i = 1; i <= 3; ++i)
+    {
+        host->send (11, 127);
+        EXPECT_EQ (host->value ("ByPass"), (i % 2 == 1) ? 1.0f - start : start) << i;
+    }
+}
+
+TEST_F (VST3HostMidiWithWindow, OfTwoMessagesOnOneControllerInOneBlockOnlyTheLastArrives)
+{
+    // One parameter change per stand-in and block: the host keeps the last value it was given.
+    const auto start = host->value ("ByPass");
+    host->send (
+        { juce::MidiMessage::controllerEvent (1, 12, 127), juce::MidiMessage::controllerEvent (1, 12, 127) });
+    EXPECT_EQ (host->value ("ByPass"), 1.0f - start) << "toggled once, not twice";
+
+    host->send (
+        { juce::MidiMessage::controllerEvent (1, 5, 127), juce::MidiMessage::controllerEvent (1, 5, 0) });
+    EXPECT_EQ (host->value ("Smoother"), 0.0f);
+
+    // Messages on different controllers in one block all arrive.
+    host->send (
+        { juce::MidiMessage::controllerEvent (1, 5, 127), juce::MidiMessage::controllerEvent (1, 11, 0) });
+    EXPECT_EQ (host->value ("Smoother"), 1.0f);
+    EXPECT_EQ (host->value ("Dry/Wet"), 0.0f);
+}
+
+TEST_F (VST3HostMidiWithWindow, BypassAcrossTakesTheSoundDryAndBack)
+{
+    EXPECT_GT (host->departureFromDry(), 0.1f);
+    host->send (12, 0);
+    EXPECT_EQ (host->departureFromDry(), 0.0f);
+    host->send (12, 127);
+    EXPECT_GT (host->departureFromDry(), 0.1f);
+    EXPECT_EQ (host->value ("ByPass"), 1.0f);
+}
+
+TEST_F (VST3HostMidiWithWindow, UndoBringsBackTheLevelsBeforeTheDice)
+{
+    host->send (2, 127); // reset sequence: every level 0
+    host->send (0, 127); // dice
+    ASSERT_NE (host->levels(), std::vector<double> (64, 0.0));
+
+    host->send (17, 127);
+    EXPECT_TRUE (pumpUntil ([&] { return host->levels() == std::vector<double> (64, 0.0); }, 500));
+}
+
+TEST_F (VST3HostMidiWithWindow, TheMappingAndChannelInTheStateDecideAndTheChannelSurvivesTheStandIns)
+{
+    // The host restores a state mapping "Smoother" to controller 7 and listening to channel 2.
+    {
+        HostedPluginState state (*host->plugin);
+        ASSERT_NE (state.own, nullptr);
+        state.own->setAttribute ("CCstates4", 7);
+        state.own->setAttribute ("comboChannelChangeSelector", 3);
+        state.restore();
+    }
+    pumpMessages (200); // the window reads the restored state 100 ms later
+
+    const auto start = host->value ("Smoother");
+    const auto target = start > 0.5f ? 0 : 127;
+
+    host->send ({ juce::MidiMessage::controllerEvent (1, 7, target) });
+    EXPECT_EQ (host->value ("Smoother"), start) << "channel 1 is not listened to";
+    host->send ({ juce::MidiMessage::controllerEvent (2, 5, target) });
+    EXPECT_EQ (host->value ("Smoother"), start) << "controller 5 no longer moves it";
+    host->send ({ juce::MidiMessage::controllerEvent (2, 7, target) });
+    EXPECT_EQ (host->value ("Smoother"), target == 127 ? 1.0f : 0.0f);
+}
+
+TEST_F (VST3HostMidiWithWindow, PresetThreeLoadsOnceItsSlotHoldsAPreset)
+{
+    host->automate ("Smoother", 1.0f);
+    host->send (20, 127); // empty slot 3: a fast preset of these settings
+    host->automate ("Smoother", 0.0f);
+
+    host->send (20, 127); // now it loads
+    EXPECT_NEAR (host->value ("Smoother"), 1.0f, 1.0e-4f);
+
+    auto own = host->ownState().own;
+    int presets = 0;
+
+    for (auto* child : own->getChildIterator())
+        presets += child->hasTagName ("PARAM") ? 0 : 1;
+
+    EXPECT_EQ (presets, 1);
+}
+} // namespace
