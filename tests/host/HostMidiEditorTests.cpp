@@ -41,7 +41,8 @@ struct HostedWindowAtWork
 
         // The first window writes the default mapping (action i on controller i + 1) and picks
         // "OMNI" a moment after it opens.
-        pumpUntil ([this] { return ownState().own->getIntAttribute ("comboChannelChangeSelector") == 1; });
+        ready = eventually ([this]
+                            { return ownState().own->getIntAttribute ("comboChannelChangeSelector") == 1; });
         pumpMessages (50);
     }
 
@@ -55,6 +56,20 @@ struct HostedWindowAtWork
 
     HostedPluginState ownState() { return HostedPluginState (*plugin); }
 
+    /** The window answers a moment later, on a shared machine sometimes much later: waits until
+        the answer shows. */
+    static bool eventually (const std::function<bool()>& condition) { return pumpUntil (condition, 5000); }
+
+    bool valueBecomes (const char* name, float normalised)
+    {
+        return eventually ([&] { return std::abs (value (name) - normalised) < 1.0e-4f; });
+    }
+
+    bool soundIs (bool wet)
+    {
+        return eventually ([&] { return wet ? departureFromDry() > 0.1f : departureFromDry() == 0.0f; });
+    }
+
     /** One block carrying these controller messages, then time for the window to answer. */
     void send (std::initializer_list<juce::MidiMessage> messages)
     {
@@ -67,7 +82,7 @@ struct HostedWindowAtWork
         juce::AudioBuffer<float> buffer (2, blockSize);
         buffer.clear();
         plugin->processBlock (buffer, midi);
-        pumpMessages (80);
+        pumpMessages (20);
     }
 
     /** The message of action `action` under the default mapping. */
@@ -87,7 +102,7 @@ struct HostedWindowAtWork
     {
         parameterNamed (*plugin, name)->setValueNotifyingHost (normalised);
         playSilence();
-        pumpMessages (50);
+        pumpMessages (100); // the window's control follows the parameter
     }
 
     void playSilence()
@@ -144,6 +159,7 @@ struct HostedWindowAtWork
     /** The plug-in's own state just before the last controller message. */
     std::unique_ptr<juce::XmlElement> before;
     int phase = 0;
+    bool ready = false;
 };
 
 class VST3HostMidiWithWindow : public ::testing::Test
@@ -156,6 +172,7 @@ protected:
         host = std::make_unique<HostedWindowAtWork>();
         ASSERT_NE (host->plugin, nullptr);
         ASSERT_NE (host->window->editor, nullptr);
+        ASSERT_TRUE (host->ready) << "the first window picks a channel";
         ASSERT_EQ (host->ownState().own->getIntAttribute ("CCstates4"), 5) << "the default mapping";
     }
 
@@ -179,7 +196,8 @@ struct HostMidiCase
 
 auto expectValue (const char* name, float normalised)
 {
-    return [=] (HostedWindowAtWork& h) { EXPECT_NEAR (h.value (name), normalised, 1.0e-4f) << name; };
+    return [=] (HostedWindowAtWork& h)
+    { EXPECT_TRUE (h.valueBecomes (name, normalised)) << name << " is " << h.value (name); };
 }
 
 auto startAt (const char* name, float normalised)
@@ -192,7 +210,7 @@ auto expectLength (int length)
 {
     return [=] (HostedWindowAtWork& h)
     {
-        EXPECT_NEAR (h.value ("Sequence Size"), (float) (length - 2) / 62.0f, 1.0e-4f);
+        EXPECT_TRUE (h.valueBecomes ("Sequence Size", (float) (length - 2) / 62.0f));
         auto own = h.ownState().own;
         EXPECT_EQ (own->getStringAttribute ("LoopRangeMax"), h.before->getStringAttribute ("LoopRangeMax"));
         EXPECT_EQ (own->getStringAttribute ("LoopRangeMin"), h.before->getStringAttribute ("LoopRangeMin"));
@@ -204,11 +222,7 @@ auto expectAcross (bool effectOn, float switchValue)
 {
     return [=] (HostedWindowAtWork& h)
     {
-        if (effectOn)
-            EXPECT_GT (h.departureFromDry(), 0.1f);
-        else
-            EXPECT_EQ (h.departureFromDry(), 0.0f);
-
+        EXPECT_TRUE (h.soundIs (effectOn));
         EXPECT_EQ (h.value ("ByPass"), switchValue);
     };
 }
@@ -238,29 +252,31 @@ const std::vector<HostMidiCase> hostMidiCases {
     { "RandomDice", 0, 127,
       [] (HostedWindowAtWork& h)
       {
-          const auto now = h.levels();
-          int changed = 0;
+          const auto changed = [&]
+          {
+              const auto now = h.levels();
+              int n = 0;
 
-          for (int i = 0; i < 64; ++i)
-              changed += now[(size_t) i] != h.before->getDoubleAttribute ("fader" + juce::String (i)) ? 1 : 0;
+              for (int i = 0; i < 64; ++i)
+                  n += now[(size_t) i] != h.before->getDoubleAttribute ("fader" + juce::String (i)) ? 1 : 0;
 
-          EXPECT_GE (changed, 60) << "no step is locked";
+              return n;
+          };
+
+          EXPECT_TRUE (h.eventually ([&] { return changed() >= 60; })) << changed() << " levels drawn anew";
       } },
     { "ResetSequence", 2, 127,
       [] (HostedWindowAtWork& h)
-      {
-          for (auto level : h.levels())
-              EXPECT_EQ (level, 0.0);
-      },
+      { EXPECT_TRUE (h.eventually ([&] { return h.levels() == std::vector<double> (64, 0.0); })); },
       [] (HostedWindowAtWork& h) { h.send (0, 127); } },
     { "ResetAll", 15, 127,
       [] (HostedWindowAtWork& h)
       {
-          EXPECT_NEAR (h.value ("Smoother"), 0.5f, 1.0e-4f);
-          EXPECT_NEAR (h.value ("Dry/Wet"), 1.0f, 1.0e-4f);
-          EXPECT_NEAR (h.value ("Sequence Size"), 30.0f / 62.0f, 1.0e-4f);
+          EXPECT_TRUE (h.valueBecomes ("Smoother", 0.5f));
+          EXPECT_TRUE (h.valueBecomes ("Dry/Wet", 1.0f));
+          EXPECT_TRUE (h.valueBecomes ("Sequence Size", 30.0f / 62.0f));
           EXPECT_TRUE (
-              pumpUntil ([&] { return h.ownState().own->getIntAttribute ("LoopRangeMax") == 32; }, 500))
+              h.eventually ([&] { return h.ownState().own->getIntAttribute ("LoopRangeMax") == 32; }))
               << "the loop 50 ms later";
           EXPECT_EQ (h.ownState().own->getIntAttribute ("LoopRangeMin"), 0);
       },
@@ -273,8 +289,9 @@ const std::vector<HostMidiCase> hostMidiCases {
     { "Preset3OnAnEmptySlot", 20, 127,
       [] (HostedWindowAtWork& h)
       {
+          EXPECT_TRUE (
+              h.eventually ([&] { return h.ownState().own->getChildByName ("Preset_3") != nullptr; }));
           auto own = h.ownState().own;
-          EXPECT_NE (own->getChildByName ("Preset_3"), nullptr);
           EXPECT_TRUE (own->getBoolAttribute ("fastPresetState2"));
           EXPECT_EQ (own->getIntAttribute ("FastPresetList0"), 2);
       } },
@@ -306,11 +323,11 @@ TEST_F (VST3HostMidiWithWindow, AControllerReachesThePluginAsItsStandInParameter
 
     host->send (4, 127);
     EXPECT_EQ (standIn->getValue(), 1.0f);
-    EXPECT_EQ (host->value ("Smoother"), 1.0f);
+    EXPECT_TRUE (host->valueBecomes ("Smoother", 1.0f));
 
     host->send (4, 64);
     EXPECT_FLOAT_EQ (standIn->getValue(), 64.0f / 127.0f);
-    EXPECT_NEAR (host->value ("Smoother"), 0.5f, 1.0e-4f);
+    EXPECT_TRUE (host->valueBecomes ("Smoother", 0.5f));
 }
 
 TEST_F (VST3HostMidiWithWindow, BypassStateTogglesTheSwitchOnEveryMessageOfTheSameValue)
@@ -322,47 +339,51 @@ TEST_F (VST3HostMidiWithWindow, BypassStateTogglesTheSwitchOnEveryMessageOfTheSa
     for (int i = 1; i <= 3; ++i)
     {
         host->send (11, 127);
-        EXPECT_EQ (host->value ("ByPass"), (i % 2 == 1) ? 1.0f - start : start) << i;
+        EXPECT_TRUE (host->valueBecomes ("ByPass", (i % 2 == 1) ? 1.0f - start : start)) << i;
     }
 }
 
 TEST_F (VST3HostMidiWithWindow, OfTwoMessagesOnOneControllerInOneBlockOnlyTheLastArrives)
 {
     // One parameter change per stand-in and block: the host keeps the last value it was given.
+    const auto twice = juce::MidiMessage::controllerEvent (1, 12, 127);
     const auto start = host->value ("ByPass");
-    host->send (
-        { juce::MidiMessage::controllerEvent (1, 12, 127), juce::MidiMessage::controllerEvent (1, 12, 127) });
+    host->send ({ twice, twice });
+    EXPECT_TRUE (host->valueBecomes ("ByPass", 1.0f - start));
+    pumpMessages (200);
     EXPECT_EQ (host->value ("ByPass"), 1.0f - start) << "toggled once, not twice";
 
     host->send (
         { juce::MidiMessage::controllerEvent (1, 5, 127), juce::MidiMessage::controllerEvent (1, 5, 0) });
-    EXPECT_EQ (host->value ("Smoother"), 0.0f);
+    EXPECT_TRUE (host->valueBecomes ("Smoother", 0.0f));
 
     // Messages on different controllers in one block all arrive.
     host->send (
         { juce::MidiMessage::controllerEvent (1, 5, 127), juce::MidiMessage::controllerEvent (1, 11, 0) });
-    EXPECT_EQ (host->value ("Smoother"), 1.0f);
-    EXPECT_EQ (host->value ("Dry/Wet"), 0.0f);
+    EXPECT_TRUE (host->valueBecomes ("Smoother", 1.0f));
+    EXPECT_TRUE (host->valueBecomes ("Dry/Wet", 0.0f));
 }
 
 TEST_F (VST3HostMidiWithWindow, BypassAcrossTakesTheSoundDryAndBack)
 {
-    EXPECT_GT (host->departureFromDry(), 0.1f);
+    EXPECT_TRUE (host->soundIs (true));
     host->send (12, 0);
-    EXPECT_EQ (host->departureFromDry(), 0.0f);
+    EXPECT_TRUE (host->soundIs (false)) << "dry while across says off";
     host->send (12, 127);
-    EXPECT_GT (host->departureFromDry(), 0.1f);
+    EXPECT_TRUE (host->soundIs (true)) << "back when it says on";
     EXPECT_EQ (host->value ("ByPass"), 1.0f);
 }
 
 TEST_F (VST3HostMidiWithWindow, UndoBringsBackTheLevelsBeforeTheDice)
 {
+    const auto allZero = [&] { return host->levels() == std::vector<double> (64, 0.0); };
     host->send (2, 127); // reset sequence: every level 0
+    ASSERT_TRUE (host->eventually (allZero));
     host->send (0, 127); // dice
-    ASSERT_NE (host->levels(), std::vector<double> (64, 0.0));
+    ASSERT_TRUE (host->eventually ([&] { return !allZero(); }));
 
     host->send (17, 127);
-    EXPECT_TRUE (pumpUntil ([&] { return host->levels() == std::vector<double> (64, 0.0); }, 500));
+    EXPECT_TRUE (host->eventually (allZero));
 }
 
 TEST_F (VST3HostMidiWithWindow, TheMappingAndChannelInTheStateDecideAndTheChannelSurvivesTheStandIns)
@@ -381,21 +402,25 @@ TEST_F (VST3HostMidiWithWindow, TheMappingAndChannelInTheStateDecideAndTheChanne
     const auto target = start > 0.5f ? 0 : 127;
 
     host->send ({ juce::MidiMessage::controllerEvent (1, 7, target) });
+    pumpMessages (200);
     EXPECT_EQ (host->value ("Smoother"), start) << "channel 1 is not listened to";
     host->send ({ juce::MidiMessage::controllerEvent (2, 5, target) });
+    pumpMessages (200);
     EXPECT_EQ (host->value ("Smoother"), start) << "controller 5 no longer moves it";
     host->send ({ juce::MidiMessage::controllerEvent (2, 7, target) });
-    EXPECT_EQ (host->value ("Smoother"), target == 127 ? 1.0f : 0.0f);
+    EXPECT_TRUE (host->valueBecomes ("Smoother", target == 127 ? 1.0f : 0.0f));
 }
 
 TEST_F (VST3HostMidiWithWindow, PresetThreeLoadsOnceItsSlotHoldsAPreset)
 {
+    const auto hasPreset = [&] { return host->ownState().own->getChildByName ("Preset_3") != nullptr; };
     host->automate ("Smoother", 1.0f);
     host->send (20, 127); // empty slot 3: a fast preset of these settings
+    ASSERT_TRUE (host->eventually (hasPreset));
     host->automate ("Smoother", 0.0f);
 
     host->send (20, 127); // now it loads
-    EXPECT_NEAR (host->value ("Smoother"), 1.0f, 1.0e-4f);
+    EXPECT_TRUE (host->valueBecomes ("Smoother", 1.0f));
 
     auto own = host->ownState().own;
     int presets = 0;
