@@ -17,7 +17,7 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2; exit 1; }
 
 [ -n "${DISPLAY:-}" ] || skip "no display"
-for tool in xdotool xwininfo import convert; do
+for tool in xdotool xwininfo import convert compare; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -201,5 +201,94 @@ done
 expect_equal "windowX stored at SIGTERM" "$(setting windowX)" "$term_x"
 expect_equal "windowY stored at SIGTERM" "$(setting windowY)" "$term_y"
 "$state_tool" decode "$(setting filterState)" dryWet >/dev/null || fail "the filterState stored at SIGTERM is no state"
+
+echo "== Gestures on the sequence with the real pointer, quit, restart"
+rm -f "$settings"
+start_program
+read_geometry
+# The editor lies under the 1 px border, the 26 px title bar and, on a first run, the 30 px mute bar.
+editor_x=$((X + 1)) editor_y=$((Y + 1 + 26 + 30))
+
+# Where each target lies on the screen, from the window's own layout.
+targets=(fader:2:0.75 fader:3:0.75 fader:4:0.75 fader:5:0.75 fader:6:0.75 fader:7:0.75 fader:8:0.75
+    fader:9:0.75 fader:2:0.5 fader:3:0.5 dot:5 key moveNext lengthDown loop:0 loop:2 loop:4)
+declare -A place
+mapfile -t places < <("$state_tool" where "${targets[@]}")
+[ "${#places[@]}" -eq "${#targets[@]}" ] || fail "the state tool placed ${#places[@]} of ${#targets[@]} targets"
+for i in "${!targets[@]}"; do
+    read -r tx ty <<<"${places[$i]}"
+    place[${targets[$i]}]="$((editor_x + tx)) $((editor_y + ty))"
+done
+
+# Real X button and motion events: the program reads the pointer from the X server.
+click_on() {
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync ${place[$1]} click 1
+}
+drag_through() {
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync ${place[$1]} mousedown 1
+    shift
+    for target in "$@"; do
+        # shellcheck disable=SC2086
+        xdotool mousemove --sync ${place[$target]}
+    done
+    xdotool mouseup 1
+}
+
+drag_through fader:2:0.75 fader:3:0.75 fader:4:0.75 fader:5:0.75 fader:6:0.75 fader:7:0.75 fader:8:0.75 fader:9:0.75
+click_on dot:5
+click_on key
+drag_through fader:2:0.5 fader:3:0.5
+click_on key
+click_on moveNext
+click_on lengthDown
+click_on lengthDown
+click_on lengthDown
+drag_through loop:0 loop:2 loop:4
+
+# A picture of the window once it has stopped changing, with the pointer away from it so that no
+# control shows a hover state.
+settled_picture() {
+    xdotool mousemove --sync 0 0
+    import -window "$window" "$1"
+    for _ in $(seq 1 50); do
+        sleep 0.1
+        import -window "$window" "$work/next.png"
+        [ "$(compare -metric AE "$1" "$work/next.png" null: 2>&1 || true)" = "0" ] && return
+        mv "$work/next.png" "$1"
+    done
+    fail "the window kept changing for 5 s"
+}
+
+settled_picture "$work/before-quit.png"
+click_close_button
+wait_for_exit
+
+state=$(setting filterState)
+# Drawn over 2..9, locked 2..3, dot 5, then all moved one step on; length 29 and the loop 4..29.
+expect_equal "stored levels" "$("$state_tool" steps "$state" fader2 fader3 fader10 fader11 | tr '\n' ' ')" \
+    "fader2=0.00 fader3=0.75 fader10=0.75 fader11=0.00 "
+expect_equal "stored locks" "$("$state_tool" steps "$state" lock2 lock3 lock4 lock5 | tr '\n' ' ')" \
+    "lock2=0 lock3=1 lock4=1 lock5=0 "
+expect_equal "stored dots" "$("$state_tool" steps "$state" dots5 dots6 dots7 | tr '\n' ' ')" "dots5=0 dots6=1 dots7=0 "
+expect_equal "stored loop" "$("$state_tool" steps "$state" LoopRangeMin LoopRangeMax | tr '\n' ' ')" \
+    "LoopRangeMin=4 LoopRangeMax=29 "
+expect_equal "stored length" "$("$state_tool" decode "$state" sequenceSize)" "sequenceSize=29.00"
+
+# The next run shows the same window, pixel for pixel.
+start_program
+settled_picture "$work/after-restart.png"
+# A window repainted piece by piece and one painted whole blend translucent edges a shade apart
+# (under 1 %) in places: such shades are not counted.
+differing=$(compare -metric AE -fuzz 1% "$work/before-quit.png" "$work/after-restart.png" null: 2>&1 || true)
+if [ -n "${TORVANE_SCREENSHOTS:-}" ]; then
+    mkdir -p "$TORVANE_SCREENSHOTS"
+    cp "$work/before-quit.png" "$TORVANE_SCREENSHOTS/program-before-quit.png"
+    cp "$work/after-restart.png" "$TORVANE_SCREENSHOTS/program-after-restart.png"
+fi
+expect_equal "pixels that differ between the window before quitting and after the restart" "$differing" "0"
+click_close_button
+wait_for_exit
 
 echo "PASSED"
