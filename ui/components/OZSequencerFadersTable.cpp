@@ -170,26 +170,32 @@ void OZSequencerFadersTable::editFadersUnderMouse()
     const auto previous = std::exchange (lastPointer, pointer);
     const auto hadPrevious = std::exchange (gestureHasPointer, true);
 
+    // The faders past the sequence length are hidden beyond the right edge, the first of them
+    // starting on it: a stroke that leaves on the right must not reach the steps the user cannot
+    // see.
+    const auto shown = juce::jlimit (0, (int) faders.size(), numSteps);
+
     if (hadPrevious)
     {
         // Only the sides bound the stroke: above and below the table still draw 1 and 0.
         const OZPointerStroke stroke (previous, pointer, { 0.0f, -1.0e6f, (float) getWidth(), 2.0e6f });
 
-        for (auto& fader : faders)
+        for (int i = 0; i < shown; ++i)
         {
-            const auto left = (float) fader->getX(), right = (float) fader->getRight();
+            auto& fader = *faders[(size_t) i];
+            const auto left = (float) fader.getX(), right = (float) fader.getRight();
 
             if (stroke.skipsOver (left, right))
-                editFader (*fader, stroke.yAcross (left, right));
+                editFader (fader, stroke.yAcross (left, right));
         }
     }
 
     if (pointer.x < 0 || pointer.x > getWidth())
         return;
 
-    for (auto& fader : faders)
-        if (fader->getX() <= pointer.x && pointer.x <= fader->getRight())
-            editFader (*fader, (float) pointer.y);
+    for (int i = 0; i < shown; ++i)
+        if (auto& fader = *faders[(size_t) i]; fader.getX() <= pointer.x && pointer.x <= fader.getRight())
+            editFader (fader, (float) pointer.y);
 }
 
 void OZSequencerFadersTable::mouseDown (const juce::MouseEvent&)

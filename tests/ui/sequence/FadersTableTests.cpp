@@ -201,6 +201,35 @@ TEST_F (FadersTableOnDesktop, LevelGesturesWithTheRealPointer)
     }
 }
 
+TEST_F (FadersTableOnDesktop, StrokesOffTheRightEndLeaveTheStepsPastTheLengthAlone)
+{
+    // 20 steps share the width: faders 20..63 lie beyond the right edge, the first of them
+    // starting on it.
+    table.numSteps = 20;
+    table.resized();
+
+    for (size_t i = 20; i < 64; ++i)
+        table.faders[i]->setVisible (false);
+
+    const auto shownX = [] (int i) { return ((float) i + 0.5f) * (float) tableW / 20.0f; };
+    const auto y = tableH / 4;
+    ui_testing::DesktopTestWindow window (table);
+
+    const Path strokes[] = {
+        { { shownX (17), (float) y }, { (float) tableW + 30.0f, (float) y } }, // fast, out past the edge
+        { { shownX (18), (float) y }, { (float) tableW, (float) y } },         // ending on the edge
+    };
+
+    for (const auto& stroke : strokes)
+    {
+        sequence_testing::draw (window, stroke);
+
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ (table.faders[(size_t) i]->value, i >= 17 && i < 20 ? levelAt (y) : startLevel)
+                << "step " << i;
+    }
+}
+
 namespace
 {
 struct LockGesture
