@@ -619,6 +619,21 @@ TEST_F (StandaloneGesturesOnDesktop, EveryGestureReachesTheStateTheSoundTheSetti
           },
           { 19 } },
 
+        { "a fast stroke off the right end of the faders draws up to the length only",
+          [&] (Sequence& s)
+          {
+              auto& table = editor().fadersTable;
+              std::cerr << "DEBUG w " << table.getWidth() << " f20 " << table.faders[20]->getBounds().toString() << " f19 " << table.faders[19]->getBounds().toString() << " lvl20 " << table.faders[20]->value << "\n";
+              // Past the right edge by more than a step's width, and then to the edge itself.
+              pointer->drag (table, { onFader (17, top), { table.getWidth() + 60, top } });
+              pointer->drag (table, { onFader (18, top), { table.getWidth(), top } });
+              std::cerr << "DEBUG after lvl20 " << table.faders[20]->value << " lvl19 " << table.faders[19]->value << "\n";
+
+              for (int i = 17; i < 20; ++i)
+                  s.levels[(size_t) i] = levelDrawnAt (top);
+          },
+          { 19, 20 } },
+
         { "a drag on the length number stores the loop",
           [&] (Sequence& s)
           {
