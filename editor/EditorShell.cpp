@@ -298,29 +298,53 @@ juce::RangedAudioParameter* TorvaneAudioProcessorEditor::watchedParameter (const
     return parameter;
 }
 
+// An attachment shows the parameter's value at once only when it is made on what JUCE takes for
+// the message thread; otherwise it posts that first update. JUCE's VST3 wrapper on Linux builds the
+// window before it adopts the host's thread, and a start value a control posted from its own
+// constructor would then reach the parameter first and overwrite the project's value. So each
+// control takes its parameter's value here, as the attachment's first update would (when it
+// already shows it, as on the message thread, nothing happens).
+
 std::unique_ptr<juce::SliderParameterAttachment> TorvaneAudioProcessorEditor::attach (const char* parameterId,
                                                                                       juce::Slider& slider)
 {
-    if (auto* parameter = watchedParameter (parameterId))
-        return std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, nullptr);
+    auto* parameter = watchedParameter (parameterId);
 
-    return {};
+    if (parameter == nullptr)
+        return {};
+
+    auto attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, nullptr);
+    slider.setValue (parameter->convertFrom0to1 (parameter->getValue()), juce::sendNotificationSync);
+    return attachment;
 }
 
 std::unique_ptr<juce::ComboBoxParameterAttachment>
 TorvaneAudioProcessorEditor::attach (const char* parameterId, juce::ComboBox& comboBox)
 {
-    if (auto* parameter = watchedParameter (parameterId))
-        return std::make_unique<juce::ComboBoxParameterAttachment> (*parameter, comboBox, nullptr);
+    auto* parameter = watchedParameter (parameterId);
 
-    return {};
+    if (parameter == nullptr)
+        return {};
+
+    auto attachment = std::make_unique<juce::ComboBoxParameterAttachment> (*parameter, comboBox, nullptr);
+    const auto normalised = parameter->convertTo0to1 (parameter->convertFrom0to1 (parameter->getValue()));
+    const auto index = juce::roundToInt (normalised * (float) (comboBox.getNumItems() - 1));
+
+    if (index != comboBox.getSelectedItemIndex())
+        comboBox.setSelectedItemIndex (index, juce::sendNotificationSync);
+
+    return attachment;
 }
 
 std::unique_ptr<juce::ButtonParameterAttachment> TorvaneAudioProcessorEditor::attach (const char* parameterId,
                                                                                       juce::Button& button)
 {
-    if (auto* parameter = watchedParameter (parameterId))
-        return std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, nullptr);
+    auto* parameter = watchedParameter (parameterId);
 
-    return {};
+    if (parameter == nullptr)
+        return {};
+
+    auto attachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, nullptr);
+    button.setToggleState (parameter->getValue() >= 0.5f, juce::sendNotificationSync);
+    return attachment;
 }

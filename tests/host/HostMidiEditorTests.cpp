@@ -182,6 +182,50 @@ protected:
 };
 
 //==============================================================================
+TEST (VST3HostWindow, OpeningTheWindowLeavesEveryParameterAsItWas)
+{
+    // JUCE's VST3 wrapper on Linux builds the window before it takes the host's thread for its
+    // message thread, so the parameter attachments post their first update; the controls' own
+    // start values must not reach the parameters meanwhile.
+    standalone_testing::tolerateXErrors();
+    auto plugin = loadTorvane();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (44100.0, 256);
+
+    // Values other than the defaults, as a project brings them back.
+    const std::pair<const char*, float> restored[] { { "Sequence Size", 20.0f / 62.0f },
+                                                     { "Quantize", 0.3f },
+                                                     { "Dry/Wet", 0.8f },
+                                                     { "Smoother", 0.25f },
+                                                     { "Direction", 1.0f },
+                                                     { "ByPass", 0.0f } };
+
+    for (auto [name, value] : restored)
+        parameterNamed (*plugin, name)->setValueNotifyingHost (value);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer none;
+    plugin->processBlock (buffer, none);
+
+    std::vector<float> before;
+
+    for (auto* p : plugin->getParameters())
+        before.push_back (p->getValue());
+
+    {
+        HostedPluginWindow window (*plugin);
+        ASSERT_NE (window.editor, nullptr);
+        pumpMessages (300);
+
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ (plugin->getParameters()[i]->getValue(), before[(size_t) i])
+                << plugin->getParameters()[i]->getName (100);
+    }
+
+    plugin->releaseResources();
+}
+
+//==============================================================================
 // Each row: what the host does first, one controller message (action, value) and what the host
 // then reads back: parameters as normalised values, the state block or the sound.
 
