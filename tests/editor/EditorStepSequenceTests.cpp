@@ -566,10 +566,15 @@ TEST_F (EditorStepSequence, TheMarkGoesToTheReportedStepOnlyAndStepMinus1Removes
     };
 
     const Case cases[] = {
-        { { 5 }, { 5 } },     { { 5, 6 }, { 6 } }, { { 5, -1 }, {} },
-        { { 63, 0 }, { 0 } }, { { 40 }, { 40 } }, // outside the loop too: the sequence may still be passing
-                                                  // there
-        { { -1 }, {} },       { { 7, 64 }, {} },   { { 12, 12 }, { 12 } },
+        { { 5 }, { 5 } },
+        { { 5, 6 }, { 6 } },
+        { { 5, -1 }, {} },
+        { { 63, 0 }, { 0 } },
+        { { 40 }, { 40 } }, // outside the loop too: the sequence may still be passing
+                            // there
+        { { -1 }, {} },
+        { { 7, 64 }, {} },
+        { { 12, 12 }, { 12 } },
     };
 
     for (const auto& c : cases)
@@ -805,4 +810,77 @@ TEST_P (Restore, ReloadsFadersDotsDotLocksAndTheLoop)
 INSTANTIATE_TEST_SUITE_P (EditorStepSequence, Restore, ::testing::Values (false, true),
                           [] (const auto& testCase)
                           { return testCase.param ? "OnAHostThread" : "OnTheMessageThread"; });
+
+//==============================================================================
+// A restored loop that the slider cannot show as it is: the window shows and the sequencer plays
+// the slider's corrected loop; the state keeps what was restored until the user stores a loop.
+
+struct RestoredLoopCase
+{
+    const char* name;
+    juce::var first, end; // void: the key is missing
+    int liveMin, liveMax;
+};
+
+void PrintTo (const RestoredLoopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct RestoredLoop
+    : SequenceWindow
+    , ::testing::WithParamInterface<RestoredLoopCase>
+{
+};
+
+TEST_P (RestoredLoop, TheWindowAndTheSequencerAgree)
+{
+    const auto& c = GetParam();
+    juce::MemoryBlock block;
+    {
+        TorvaneAudioProcessor source;
+        {
+            const juce::ScopedLock lock (source.getStateLock());
+            auto state = source.parameters.state;
+            state.removeProperty (StateKeys::loopRangeMin, nullptr);
+            state.removeProperty (StateKeys::loopRangeMax, nullptr);
+
+            if (!c.first.isVoid())
+                state.setProperty (StateKeys::loopRangeMin, c.first, nullptr);
+
+            if (!c.end.isVoid())
+                state.setProperty (StateKeys::loopRangeMax, c.end, nullptr);
+        }
+        source.getStateInformation (block);
+    }
+
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            return editor->loopRangeSlider.slider->getMinValue() == (double) c.liveMin &&
+                   editor->loopRangeSlider.slider->getMaxValue() == (double) c.liveMax;
+        },
+        3000));
+    pumpMessages (30);
+
+    EXPECT_EQ (processor.loopStart.load(), c.liveMin);
+    EXPECT_EQ (processor.loopEnd.load(), c.liveMax);
+
+    for (int i = 0; i < numSteps; ++i)
+        EXPECT_EQ (editor->fadersTable.faders[(size_t) i]->inRange, c.liveMin <= i && i < c.liveMax) << i;
+
+    // Storing the loop (the end of a drag) writes what is shown and played.
+    editor->loopRangeDragEnded();
+    EXPECT_EQ (readState().loopMin, c.liveMin);
+    EXPECT_EQ (readState().loopMax, c.liveMax);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    EditorStepSequence, RestoredLoop,
+    ::testing::Values (RestoredLoopCase { "MissingKeysGiveTheShortestLoop", {}, {}, 0, 2 },
+                       RestoredLoopCase { "AnEndBeyondTheLengthIsCut", 8, 48, 8, 32 },
+                       RestoredLoopCase { "AReversedPairIsOrdered", 20, 10, 10, 20 },
+                       RestoredLoopCase { "ALoopOfOneStepGrowsToTwo", 9, 10, 8, 10 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 } // namespace
