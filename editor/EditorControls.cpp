@@ -28,6 +28,10 @@ void TorvaneAudioProcessorEditor::dryWetAndBypassFunction()
 
     byPassButtonAttachment = attach (ParameterIds::byPassButton, *bypassButtons.switchButton);
     addAndMakeVisible (bypassButtons);
+
+    // The attachment tells only when it moves the switch; a window that opens with the switch off
+    // shows it off, and the sound agrees with what it shows.
+    bypassAcrossChanged (bypassButtons.switchButton->getToggleState());
 }
 
 void TorvaneAudioProcessorEditor::infiniteButtonsFunction()

@@ -101,6 +101,11 @@ TorvaneAudioProcessorEditor::~TorvaneAudioProcessorEditor()
 
     processorRef.editorOpen = false;
 
+    // A press of the across button that this window never saw end holds nothing once the window
+    // is gone: the switch decides the sound again.
+    if (auto* bypassSwitch = processorRef.parameters.getRawParameterValue (ParameterIds::byPassButton))
+        processorRef.effectEnabled = bypassSwitch->load() >= 0.5f;
+
     settingsPanel.reset();
 }
 

@@ -35,7 +35,6 @@ TorvaneAudioProcessor::TorvaneAudioProcessor()
     , numbersBeforeInfinityValue (rawValue (parameters, ParameterIds::numbersBeforeInfinity))
     , dryWetValue (rawValue (parameters, ParameterIds::dryWet))
     , directionValue (rawValue (parameters, ParameterIds::direction))
-    , byPassButtonValue (rawValue (parameters, ParameterIds::byPassButton))
 {
     parameters.state.setProperty (StateKeys::loopRangeMin, 0, nullptr);
     parameters.state.setProperty (StateKeys::loopRangeMax, 32, nullptr);

@@ -159,7 +159,6 @@ public:
 
 private:
     void advanceStep();
-    void followBypassSwitch() noexcept;
     void checkInfinity (int step, int loopStartStep);
     void generateRandomStepsInfinity();
 
@@ -210,10 +209,25 @@ private:
     std::atomic<float>& numbersBeforeInfinityValue;
     std::atomic<float>& dryWetValue;
     std::atomic<float>& directionValue;
-    std::atomic<float>& byPassButtonValue;
 
-    /** The bypass switch's value as the audio thread last saw it (audio thread only). */
-    float lastByPassButton = 1.0f;
+    /** Puts every move of the bypass switch into effectEnabled when it happens, on the thread that
+        makes it: automation, a restored state or a preset move the switch with no window open to
+        pass the change on. The window's across button inverts the sound while it is held, through
+        effectEnabled; that lasts until the switch moves again. Acting when the move happens, not
+        at the next block, keeps a press of the across button that follows a move in its place. */
+    struct BypassSwitchFollower : juce::AudioProcessorParameter::Listener
+    {
+        explicit BypassSwitchFollower (TorvaneAudioProcessor&);
+        ~BypassSwitchFollower() override;
+        void parameterValueChanged (int, float newValue) override;
+        void parameterGestureChanged (int, bool) override {}
+
+        TorvaneAudioProcessor& owner;
+        juce::AudioProcessorParameter* parameter;
+        std::atomic<bool> switchOn { true }; // the parameter's default
+    };
+
+    BypassSwitchFollower bypassSwitchFollower { *this };
 
     // Declared last so that it goes first: nothing is delivered while the rest is torn down.
     OZNotificationQueue notifications { [this] (const auto& notification)

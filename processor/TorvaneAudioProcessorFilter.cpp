@@ -1,5 +1,7 @@
 #include "TorvaneAudioProcessor.h"
 
+#include "ParameterIds.h"
+
 #include <cmath>
 
 // Block processing: the filter of each channel and the dry/wet mix.
@@ -115,7 +117,6 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const juce::ScopedNoDenormals noDenormals;
 
     handleIncomingMidi (midi);
-    followBypassSwitch();
 
     // Hosts send blocks of no samples (to flush parameters, for instance). Such a block has no
     // place in time: it moves neither the sequence, the smoothed cutoff nor the wet-gain ramp, so
@@ -146,18 +147,28 @@ void TorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     processFilterAndMix (buffer, getTotalNumOutputChannels());
 }
 
-void TorvaneAudioProcessor::followBypassSwitch() noexcept
+TorvaneAudioProcessor::BypassSwitchFollower::BypassSwitchFollower (TorvaneAudioProcessor& p)
+    : owner (p)
+    , parameter (p.parameters.getParameter (ParameterIds::byPassButton))
 {
-    // The switch decides the sound whoever moves it: automation, a restored state or a preset
-    // change it with no window open to pass the change on. The window's across button inverts
-    // the sound while it is held, through effectEnabled; that lasts until the switch moves.
-    const auto value = byPassButtonValue.load (std::memory_order_relaxed);
+    if (parameter != nullptr)
+        parameter->addListener (this);
+}
 
-    if (value != lastByPassButton)
-    {
-        lastByPassButton = value;
-        effectEnabled.store (value >= 0.5f, std::memory_order_relaxed);
-    }
+TorvaneAudioProcessor::BypassSwitchFollower::~BypassSwitchFollower()
+{
+    if (parameter != nullptr)
+        parameter->removeListener (this);
+}
+
+void TorvaneAudioProcessor::BypassSwitchFollower::parameterValueChanged (int, float newValue)
+{
+    // Hosts may send an unchanged value again (automation read back every block); only a move
+    // of the switch ends a held inversion.
+    const auto on = newValue >= 0.5f;
+
+    if (switchOn.exchange (on, std::memory_order_relaxed) != on)
+        owner.effectEnabled.store (on, std::memory_order_relaxed);
 }
 
 void TorvaneAudioProcessor::processFilterAndMix (juce::AudioBuffer<float>& buffer, int numOutputChannels)
