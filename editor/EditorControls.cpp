@@ -7,6 +7,15 @@ void TorvaneAudioProcessorEditor::filterControlsFunction()
     typeOfFilterAttachment = attach (ParameterIds::typeOfFilter, *typeOfFilterButton.slider);
     addAndMakeVisible (typeOfFilterButton);
 
+    // A click on a type is one whole change for the host and for UNDO.
+    const std::pair<juce::Button*, double> types[] { { typeOfFilterButton.hpButton.get(), 0.0 },
+                                                     { typeOfFilterButton.bpButton.get(), 1.0 },
+                                                     { typeOfFilterButton.lpButton.get(), 2.0 } };
+
+    for (const auto& [button, type] : types)
+        button->onClick = [this, value = type]
+        { setSliderAsOneGesture (ParameterIds::typeOfFilter, *typeOfFilterButton.slider, value); };
+
     filterRangeAttachment = attach (ParameterIds::filterRange, *filterRangeSlider.slider);
     addAndMakeVisible (filterRangeSlider);
 
@@ -67,7 +76,21 @@ void TorvaneAudioProcessorEditor::stepInfinityNumber (int delta)
         return;
 
     infiniteButtons.number = n + delta;
-    infiniteButtons.slider->setValue ((double) (n + delta), juce::sendNotification);
+    setSliderAsOneGesture (ParameterIds::numbersBeforeInfinity, *infiniteButtons.slider,
+                           (double) (n + delta));
+}
+
+void TorvaneAudioProcessorEditor::setSliderAsOneGesture (const char* parameterId, juce::Slider& slider,
+                                                         double value)
+{
+    auto* parameter = processorRef.parameters.getParameter (parameterId);
+
+    if (parameter == nullptr || slider.getValue() == value)
+        return;
+
+    parameter->beginChangeGesture();
+    slider.setValue (value, juce::sendNotificationSync);
+    parameter->endChangeGesture();
 }
 
 void TorvaneAudioProcessorEditor::playStopAndTempoStandalone()

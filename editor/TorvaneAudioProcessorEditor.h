@@ -235,6 +235,9 @@ private:
     void playStopAndTempoStandalone();
     /** The number before infinity one up or down, inside 1 to 64. */
     void stepInfinityNumber (int delta);
+    /** Sets an attached slider as one gesture of its parameter, told at once, so that the host
+        and the undo history get one whole change, as from a drag. Nothing when the value is there. */
+    void setSliderAsOneGesture (const char* parameterId, juce::Slider&, double value);
 
     //==============================================================================
     // EditorPresets.cpp
