@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -482,6 +484,40 @@ struct AttachedControl
     float fromControl, fromHost;
 };
 
+TEST (EditorControlsOpening, OpeningTheWindowMovesNoParameter)
+{
+    // A host records every change the plug-in reports; a window that merely opens must report
+    // none, nor change what the sound follows.
+    for (bool alreadyMoved : { false, true })
+    {
+        SCOPED_TRACE (alreadyMoved ? "parameters away from their defaults" : "defaults");
+        TorvaneAudioProcessor processor;
+
+        if (alreadyMoved)
+            for (const auto* id : ParameterIds::all)
+                if (juce::String (id) != ParameterIds::collapse)
+                {
+                    auto* p = processor.parameters.getParameter (id);
+                    p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.25f : 0.75f);
+                }
+
+        std::map<std::string, float> before;
+
+        for (const auto* id : ParameterIds::all)
+            before[id] = processor.parameters.getParameter (id)->getValue();
+
+        {
+            TorvaneAudioProcessorEditor editor (processor);
+            pumpMessages (200);
+
+            for (const auto* id : ParameterIds::all)
+                EXPECT_EQ (processor.parameters.getParameter (id)->getValue(), before[id]) << id;
+        }
+
+        pumpMessages (20);
+    }
+}
+
 TEST_F (ControlsWindow, EachSliderDrivesItsParameterAndFollowsIt)
 {
     const AttachedControl controls[] = {
@@ -545,6 +581,78 @@ TEST_F (ControlsWindow, TheFilterTypeButtonsAndTheParameterSelectEachOther)
         pumpMessages (30);
         EXPECT_EQ ((int) parameter (ParameterIds::typeOfFilter), b);
     }
+}
+
+/** What a host hears from one parameter: gestures and value changes, in order. */
+struct GestureRecorder : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureRecorder (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
+
+    ~GestureRecorder() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override { events.push_back ("value"); }
+    void parameterGestureChanged (int, bool starting) override
+    {
+        events.push_back (starting ? "begin" : "end");
+    }
+
+    juce::AudioProcessorParameter& parameter;
+    std::vector<std::string> events;
+};
+
+TEST_F (ControlsWindow, AClickThatStepsASliderReachesTheHostAsOneGesture)
+{
+    struct Case
+    {
+        const char* name;
+        const char* parameterId;
+        std::function<juce::Button&(TorvaneAudioProcessorEditor&)> button;
+        float from, to;
+    };
+
+    const Case cases[] = {
+        { "int", ParameterIds::numbersBeforeInfinity, [] (auto& e) -> juce::Button& { return e.intButton; },
+          10, 11 },
+        { "dec", ParameterIds::numbersBeforeInfinity, [] (auto& e) -> juce::Button& { return e.decButton; },
+          10, 9 },
+        { "high-pass", ParameterIds::typeOfFilter,
+          [] (auto& e) -> juce::Button& { return *e.typeOfFilterButton.hpButton; }, 2, 0 },
+        { "band-pass", ParameterIds::typeOfFilter,
+          [] (auto& e) -> juce::Button& { return *e.typeOfFilterButton.bpButton; }, 0, 1 },
+        { "low-pass", ParameterIds::typeOfFilter,
+          [] (auto& e) -> juce::Button& { return *e.typeOfFilterButton.lpButton; }, 1, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        set (processor, c.parameterId, c.from);
+        pumpMessages (20);
+
+        std::vector<std::string> events;
+        {
+            GestureRecorder recorder (*processor.parameters.getParameter (c.parameterId));
+            c.button (*editor).triggerClick();
+            pumpMessages (30);
+            events = recorder.events;
+        }
+
+        EXPECT_EQ (events, (std::vector<std::string> { "begin", "value", "end" }));
+        EXPECT_EQ (parameter (c.parameterId), c.to);
+
+    }
+
+    // A click that changes nothing tells the host nothing.
+    set (processor, ParameterIds::typeOfFilter, 2.0f);
+    pumpMessages (20);
+    GestureRecorder recorder (*processor.parameters.getParameter (ParameterIds::typeOfFilter));
+    editor->typeOfFilterButton.lpButton->triggerClick();
+    pumpMessages (30);
+    EXPECT_TRUE (recorder.events.empty());
 }
 
 TEST_F (ControlsWindow, EachToggleDrivesItsParameterAndFollowsIt)

@@ -1,8 +1,15 @@
+#include "HostScreen.h"
 #include "HostTestHelpers.h"
+#include "editor/OZEditorLayout.h"
 #include "standalone/XErrorTolerance.h"
+#include "ui/DesktopTestWindow.h"
 
 #include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -83,7 +90,8 @@ private:
     std::thread audio, state;
 };
 
-/** The plug-in's view in a host window on the display. */
+/** The plug-in's view in a host window on the display. Windows of other test processes on the
+    same display would lie over it, so it holds the display while it is up. */
 struct HostWindow
 {
     explicit HostWindow (juce::AudioPluginInstance& plugin)
@@ -114,6 +122,7 @@ struct HostWindow
                 processor->editorBeingDeleted (editor.get());
     }
 
+    ui_testing::ScopedDisplayLock displayLock;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
@@ -183,5 +192,313 @@ TEST_F (VST3HostEditor, OpenAttachResizeCloseTwentyTimesWhileAudioAndStateThread
     pump (150); // anything the plug-in left posted
     EXPECT_GT (host.blocks.load(), 100);
     EXPECT_GT (host.restores.load(), 10);
+}
+//==============================================================================
+// The plug-in's controls as the host sees them: the host reaches the plug-in's parameters, and
+// the screen and the pointer; the plug-in's components live in its own module, out of reach.
+
+/** The host window with the plug-in's view, pixels and pointer in the view's own coordinates. */
+class VST3HostEditorOnScreen : public VST3HostEditor
+{
+public:
+    void SetUp() override
+    {
+        VST3HostEditor::SetUp();
+        ASSERT_TRUE (screen.isOpen());
+        window = std::make_unique<HostWindow> (*plugin);
+        ASSERT_NE (window->editor, nullptr);
+        parkPointer();
+        layout = OZEditorLayout::compute (window->editor->getWidth(), window->editor->getHeight());
+
+        // The view is drawn over several passes of the plug-in's loop once it is up; the tests
+        // start from a picture that holds still.
+        const auto whole = juce::Rectangle<int> (window->editor->getWidth(), window->editor->getHeight());
+        auto previous = grab (whole);
+
+        for (int i = 0; i < 30; ++i)
+        {
+            pump (100);
+            auto now = grab (whole);
+
+            if (i >= 3 && host_testing::countDifferentPixels (now, previous) == 0)
+                break;
+
+            previous = now;
+        }
+    }
+
+    void TearDown() override { window.reset(); }
+
+    juce::Rectangle<int> onScreen (juce::Rectangle<int> area) const
+    {
+        return area + window->editor->getScreenPosition();
+    }
+
+    juce::Image grab (juce::Rectangle<int> area) { return screen.grab (onScreen (area)); }
+
+    /** Pumps until the area's pixels satisfy the condition, or two seconds have passed. */
+    bool waitForPixels (juce::Rectangle<int> area, const std::function<bool (const juce::Image&)>& condition)
+    {
+        const auto until = juce::Time::getMillisecondCounter() + 2000;
+
+        while (juce::Time::getMillisecondCounter() < until)
+        {
+            pump (20);
+
+            if (condition (grab (area)))
+                return true;
+        }
+
+        return false;
+    }
+
+    /** Out of the window, so that no control shows the pointer over it. */
+    void parkPointer() { screen.moveTo ({ 1250, 1000 }); }
+
+    void click (juce::Point<int> position)
+    {
+        const auto p = window->editor->getScreenPosition() + position;
+        screen.moveTo (p);
+        pump (50);
+        screen.pressLeft();
+        pump (150); // a hand holds the button long enough for the press to be drawn
+        screen.releaseLeft();
+        pump (100);
+        parkPointer();
+        pump (50);
+    }
+
+    void drag (juce::Point<int> from, juce::Point<int> to)
+    {
+        const auto origin = window->editor->getScreenPosition();
+        screen.moveTo (origin + from);
+        pump (50);
+        screen.pressLeft();
+        pump (50);
+
+        for (int i = 1; i <= 5; ++i)
+        {
+            screen.moveTo (origin + from + (to - from) * i / 5);
+            pump (30);
+        }
+
+        screen.releaseLeft();
+        pump (100);
+        parkPointer();
+        pump (50);
+    }
+
+    host_testing::HostScreen screen;
+    std::unique_ptr<HostWindow> window;
+    OZEditorLayout layout;
+};
+
+TEST_F (VST3HostEditor, OpeningTheWindowMovesNoParameter)
+{
+    // A Linux host builds the plug-in's window on its own thread before it lends the plug-in its
+    // loop (and once more when it merely asks whether there is a window); the controls must not
+    // push the values they were built with into the parameters meanwhile.
+    for (bool alreadyMoved : { false, true })
+    {
+        SCOPED_TRACE (alreadyMoved ? "parameters away from their defaults" : "defaults");
+        auto instance = loadTorvane();
+        ASSERT_NE (instance, nullptr);
+        const auto& parameters = instance->getParameters();
+
+        if (alreadyMoved)
+            for (int i = 0; i < 11; ++i) // all but the collapse switch
+                parameters[i]->setValueNotifyingHost (parameters[i]->getValue() > 0.5f ? 0.2f : 0.8f);
+
+        std::vector<float> before;
+
+        for (int i = 0; i < 12; ++i)
+            before.push_back (parameters[i]->getValue());
+
+        ASSERT_TRUE (instance->hasEditor());
+        {
+            HostWindow window (*instance);
+            ASSERT_NE (window.editor, nullptr);
+            pump (300);
+
+            for (int i = 0; i < 12; ++i)
+                EXPECT_EQ (parameters[i]->getValue(), before[(size_t) i]) << parameters[i]->getName (100);
+        }
+
+        pump (100);
+    }
+}
+
+TEST_F (VST3HostEditorOnScreen, HostAutomationOfEachParameterMovesItsControl)
+{
+    struct Case
+    {
+        const char* name;
+        float value; // normalised, as the host sends it
+        std::function<juce::Rectangle<int> (const OZEditorLayout&)> control;
+    };
+
+    const Case cases[] = {
+        { "Type Of Filter", 0.0f, [] (auto& l) { return l.typeOfFilterButton; } },
+        { "Filter Range", 0.9f, [] (auto& l) { return l.filterRangeSlider; } },
+        { "Resonance", 0.1f, [] (auto& l) { return l.resonanceSlider; } },
+        { "Smoother", 0.95f, [] (auto& l) { return l.smootherSlider; } },
+        { "Quantize", 0.2f, [] (auto& l) { return l.quantizeComboBox; } },
+        { "Sequence Size", 46.0f / 62.0f, [] (auto& l) { return l.sequenceLengthControl; } },
+        { "ByPass", 0.0f, [] (auto& l) { return l.bypassButtons; } },
+        { "Infinity", 1.0f, [] (auto& l) { return l.infiniteButtons; } },
+        { "Number Before Infinity", 19.0f / 63.0f, [] (auto& l) { return l.infiniteButtons; } },
+        { "Dry/Wet", 0.3f, [] (auto& l) { return l.dryWetSlider; } },
+        { "Direction", 1.0f, [] (auto& l) { return l.directionButtons; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* parameter = parameterNamed (*plugin, c.name);
+        ASSERT_NE (parameter, nullptr);
+
+        const auto area = c.control (layout);
+        const auto before = grab (area);
+        const auto original = parameter->getValue();
+        ASSERT_NE (original, c.value);
+
+        parameter->setValueNotifyingHost (c.value);
+        EXPECT_TRUE (waitForPixels (area, [&] (const juce::Image& now)
+                                    { return host_testing::countDifferentPixels (now, before) > 0; }))
+            << "the control did not move";
+        pump (200);
+        const auto movedBy = host_testing::countDifferentPixels (grab (area), before);
+
+        // Back where it was, the control looks as it did, but for a few edge pixels that a partial
+        // repaint of the window draws over themselves.
+        parameter->setValueNotifyingHost (original);
+        waitForPixels (area, [&] (const juce::Image& now)
+                       { return host_testing::countDifferentPixels (now, before) == 0; });
+        const auto backBy = host_testing::countDifferentPixels (grab (area), before);
+        EXPECT_LT (backBy, movedBy / 2) << "the control did not come back: moved by " << movedBy
+                                        << " pixels, " << backBy << " still differ";
+    }
+
+    // The twelfth, the collapse switch, changes the window's size.
+    auto* collapse = parameterNamed (*plugin, "Collapse");
+    ASSERT_NE (collapse, nullptr);
+    collapse->setValueNotifyingHost (1.0f);
+    const auto until = juce::Time::getMillisecondCounter() + 2000;
+
+    while (window->editor->getWidth() != 820 && juce::Time::getMillisecondCounter() < until)
+        pump (10);
+
+    EXPECT_EQ (window->editor->getWidth(), 820);
+}
+
+/** What the host hears from one parameter: gestures and values, in order. */
+class GestureRecorder : public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit GestureRecorder (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
+
+    ~GestureRecorder() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float newValue) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        events.push_back ("value");
+        values.push_back (newValue);
+    }
+
+    void parameterGestureChanged (int, bool starting) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        events.push_back (starting ? "begin" : "end");
+    }
+
+    std::vector<std::string> takeEvents()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return events;
+    }
+
+    float lastValue()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return values.empty() ? -1.0f : values.back();
+    }
+
+private:
+    juce::AudioProcessorParameter& parameter;
+    std::mutex mutex;
+    std::vector<std::string> events;
+    std::vector<float> values;
+};
+
+TEST_F (VST3HostEditorOnScreen, AControlMovedByTheUserReachesTheHostAsOneGesture)
+{
+    struct Case
+    {
+        const char* name;
+        const char* parameter;
+        std::function<void (VST3HostEditorOnScreen&)> gesture;
+        std::function<bool (float)> expected; // the last value the host saw, normalised
+    };
+
+    const Case cases[] = {
+        { "a click on the bypass switch", "ByPass",
+          [] (auto& t)
+          {
+              // The switch is the left part of the pill, inset by a tenth of its height.
+              const auto r = t.layout.bypassButtons;
+              t.click ({ r.getX() + (int) (0.3f * (float) r.getWidth()), r.getCentreY() });
+          },
+          [] (float v) { return v == 0.0f; } },
+        { "a click on the infinity toggle", "Infinity",
+          [] (auto& t)
+          {
+              const auto r = t.layout.infiniteButtons;
+              t.click ({ r.getX() + (int) (0.34f * (float) r.getWidth()), r.getCentreY() });
+          },
+          [] (float v) { return v == 1.0f; } },
+        { "a click on the increment button", "Number Before Infinity",
+          [] (auto& t) { t.click (t.layout.intButton.getCentre()); },
+          [] (float v) { return std::abs (v - 1.0f / 63.0f) < 1.0e-4f; } },
+        { "a drag along the dry/wet slider", "Dry/Wet",
+          [] (auto& t)
+          {
+              const auto r = t.layout.dryWetSlider;
+              t.drag (r.getCentre(), { r.getX() + r.getWidth() / 5, r.getCentreY() });
+          },
+          [] (float v) { return v > 0.05f && v < 0.4f; } },
+        { "a drag along the filter range slider", "Filter Range",
+          [] (auto& t)
+          {
+              const auto r = t.layout.filterRangeSlider;
+              t.drag (r.getCentre(), { r.getRight() - r.getWidth() / 10, r.getCentreY() });
+          },
+          [] (float v) { return v > 0.7f; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* parameter = parameterNamed (*plugin, c.parameter);
+        ASSERT_NE (parameter, nullptr);
+        GestureRecorder recorder (*parameter);
+
+        c.gesture (*this);
+        pump (100);
+
+        const auto events = recorder.takeEvents();
+        ASSERT_GE (events.size(), 3u) << "the host heard nothing";
+        EXPECT_EQ (events.front(), "begin");
+        EXPECT_EQ (events.back(), "end");
+        EXPECT_EQ (std::count (events.begin(), events.end(), "begin"), 1);
+        EXPECT_EQ (std::count (events.begin(), events.end(), "end"), 1);
+        EXPECT_GE (std::count (events.begin(), events.end(), "value"), 1);
+        EXPECT_TRUE (c.expected (recorder.lastValue())) << "last value " << recorder.lastValue();
+        EXPECT_TRUE (c.expected (parameter->getValue())) << "read back " << parameter->getValue();
+    }
 }
 } // namespace
