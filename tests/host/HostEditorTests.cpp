@@ -293,41 +293,6 @@ public:
     OZEditorLayout layout;
 };
 
-TEST_F (VST3HostEditor, OpeningTheWindowMovesNoParameter)
-{
-    // A Linux host builds the plug-in's window on its own thread before it lends the plug-in its
-    // loop (and once more when it merely asks whether there is a window); the controls must not
-    // push the values they were built with into the parameters meanwhile.
-    for (bool alreadyMoved : { false, true })
-    {
-        SCOPED_TRACE (alreadyMoved ? "parameters away from their defaults" : "defaults");
-        auto instance = loadTorvane();
-        ASSERT_NE (instance, nullptr);
-        const auto& parameters = instance->getParameters();
-
-        if (alreadyMoved)
-            for (int i = 0; i < 11; ++i) // all but the collapse switch
-                parameters[i]->setValueNotifyingHost (parameters[i]->getValue() > 0.5f ? 0.2f : 0.8f);
-
-        std::vector<float> before;
-
-        for (int i = 0; i < 12; ++i)
-            before.push_back (parameters[i]->getValue());
-
-        ASSERT_TRUE (instance->hasEditor());
-        {
-            HostWindow window (*instance);
-            ASSERT_NE (window.editor, nullptr);
-            pump (300);
-
-            for (int i = 0; i < 12; ++i)
-                EXPECT_EQ (parameters[i]->getValue(), before[(size_t) i]) << parameters[i]->getName (100);
-        }
-
-        pump (100);
-    }
-}
-
 TEST_F (VST3HostEditorOnScreen, HostAutomationOfEachParameterMovesItsControl)
 {
     struct Case

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DesktopTestWindow.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -116,5 +118,8 @@ struct HostedPluginWindow
                 processor->editorBeingDeleted (editor.get());
     }
 
+    // Windows of other test processes on the same display would lie over this one and take its
+    // pointer; it holds the display while it is up (made before the window, let go after it).
+    ui_testing::ScopedDisplayLock displayLock;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
