@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -623,16 +624,68 @@ TEST_F (StandaloneGesturesOnDesktop, EveryGestureReachesTheStateTheSoundTheSetti
           [&] (Sequence& s)
           {
               auto& table = editor().fadersTable;
-              std::cerr << "DEBUG w " << table.getWidth() << " f20 " << table.faders[20]->getBounds().toString() << " f19 " << table.faders[19]->getBounds().toString() << " lvl20 " << table.faders[20]->value << "\n";
+              std::cerr << "DEBUG w " << table.getWidth() << " f20 "
+                        << table.faders[20]->getBounds().toString() << " f19 "
+                        << table.faders[19]->getBounds().toString() << " lvl20 " << table.faders[20]->value
+                        << "\n";
               // Past the right edge by more than a step's width, and then to the edge itself.
               pointer->drag (table, { onFader (17, top), { table.getWidth() + 60, top } });
               pointer->drag (table, { onFader (18, top), { table.getWidth(), top } });
-              std::cerr << "DEBUG after lvl20 " << table.faders[20]->value << " lvl19 " << table.faders[19]->value << "\n";
+              std::cerr << "DEBUG after lvl20 " << table.faders[20]->value << " lvl19 "
+                        << table.faders[19]->value << "\n";
 
               for (int i = 17; i < 20; ++i)
                   s.levels[(size_t) i] = levelDrawnAt (top);
           },
           { 19, 20 } },
+
+        { "Play: the clock moves the sequence through the loop, the window marks the step played and "
+          "the sound follows it; Stop",
+          [&] (Sequence& s)
+          {
+              auto& play = editor().playStopButton;
+              pointer->click (play);
+              EXPECT_EQ (editor().playLabel.getText(), "Stop");
+
+              std::set<int> played;
+              EXPECT_TRUE (testing_helpers::pumpUntil (
+                  [&]
+                  {
+                      if (const auto step = processor().currentStep.load(); step >= 0)
+                          played.insert (step);
+
+                      return played.size() >= 3;
+                  }));
+
+              pointer->click (play);
+              EXPECT_EQ (editor().playLabel.getText(), "Play");
+
+              for (const auto step : played)
+              {
+                  EXPECT_GE (step, s.loopMin);
+                  EXPECT_LT (step, juce::jmin (s.loopMax, s.length));
+              }
+
+              // The sequence stays where the clock left it; the window marks that step.
+              const auto step = processor().currentStep.load();
+              ASSERT_GE (step, 0);
+              EXPECT_TRUE (testing_helpers::pumpUntil (
+                  [&]
+                  {
+                      for (int i = 0; i < numSteps; ++i)
+                          if (editor().fadersTable.faders[(size_t) i]->isCurrentStep != (i == step))
+                              return false;
+
+                      return true;
+                  }));
+
+              ASSERT_EQ (processor().currentStep.load(), step);
+              const auto heard = listener.levelThroughHolder (*window->getPluginHolder(), processor(), step);
+              const auto expectedLevel =
+                  listener.expectedLevel (s.levels[(size_t) step], s.dots[(size_t) step]);
+              EXPECT_NEAR (heard, expectedLevel, 1.0e-3f * expectedLevel + 1.0e-6f);
+          },
+          {} },
 
         { "a drag on the length number stores the loop",
           [&] (Sequence& s)
