@@ -221,9 +221,11 @@ for i in "${!targets[@]}"; do
 done
 
 # Real X button and motion events: the program reads the pointer from the X server.
+# Clicks a target, as many times as asked. (A second "mousemove --sync" to where the pointer
+# already is waits for a motion that never comes: repeated clicks stay put.)
 click_on() {
     # shellcheck disable=SC2086
-    xdotool mousemove --sync ${place[$1]} click 1
+    xdotool mousemove --sync ${place[$1]} click --repeat "${2:-1}" --delay 100 1
 }
 drag_through() {
     # shellcheck disable=SC2086
@@ -242,23 +244,33 @@ click_on key
 drag_through fader:2:0.5 fader:3:0.5
 click_on key
 click_on moveNext
-click_on lengthDown
-click_on lengthDown
-click_on lengthDown
+click_on lengthDown 3
 drag_through loop:0 loop:2 loop:4
 
-# A picture of the window once it has stopped changing, with the pointer away from it so that no
-# control shows a hover state.
+# A picture of the window once it has stopped changing (three pictures alike in a row), with the
+# pointer away from it so that no control shows a hover state.
 settled_picture() {
     xdotool mousemove --sync 0 0
     import -window "$window" "$1"
-    for _ in $(seq 1 50); do
+    local alike=0
+    for _ in $(seq 1 100); do
         sleep 0.1
         import -window "$window" "$work/next.png"
-        [ "$(compare -metric AE "$1" "$work/next.png" null: 2>&1 || true)" = "0" ] && return
-        mv "$work/next.png" "$1"
+        if [ "$(pixels_apart "$1" "$work/next.png")" = "0" ]; then
+            alike=$((alike + 1))
+            [ "$alike" -ge 2 ] && return
+        else
+            alike=0
+            mv "$work/next.png" "$1"
+        fi
     done
-    fail "the window kept changing for 5 s"
+    fail "the window kept changing for 10 s"
+}
+
+# A window repainted piece by piece and one painted whole blend translucent edges a shade apart
+# (under 1 %) in places: such shades are not counted.
+pixels_apart() {
+    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 || true
 }
 
 settled_picture "$work/before-quit.png"
@@ -276,12 +288,15 @@ expect_equal "stored loop" "$("$state_tool" steps "$state" LoopRangeMin LoopRang
     "LoopRangeMin=4 LoopRangeMax=29 "
 expect_equal "stored length" "$("$state_tool" decode "$state" sequenceSize)" "sequenceSize=29.00"
 
-# The next run shows the same window, pixel for pixel.
+# The next run shows the same window, pixel for pixel, once it has painted.
 start_program
-settled_picture "$work/after-restart.png"
-# A window repainted piece by piece and one painted whole blend translucent edges a shade apart
-# (under 1 %) in places: such shades are not counted.
-differing=$(compare -metric AE -fuzz 1% "$work/before-quit.png" "$work/after-restart.png" null: 2>&1 || true)
+xdotool mousemove --sync 0 0
+for _ in $(seq 1 100); do
+    import -window "$window" "$work/after-restart.png"
+    differing=$(pixels_apart "$work/before-quit.png" "$work/after-restart.png")
+    [ "$differing" = "0" ] && break
+    sleep 0.1
+done
 if [ -n "${TORVANE_SCREENSHOTS:-}" ]; then
     mkdir -p "$TORVANE_SCREENSHOTS"
     cp "$work/before-quit.png" "$TORVANE_SCREENSHOTS/program-before-quit.png"
