@@ -297,10 +297,14 @@ for _ in $(seq 1 100); do
     [ "$differing" = "0" ] && break
     sleep 0.1
 done
-if [ -n "${TORVANE_SCREENSHOTS:-}" ]; then
-    mkdir -p "$TORVANE_SCREENSHOTS"
-    cp "$work/before-quit.png" "$TORVANE_SCREENSHOTS/program-before-quit.png"
-    cp "$work/after-restart.png" "$TORVANE_SCREENSHOTS/program-after-restart.png"
+# The pictures are kept where TORVANE_SCREENSHOTS says, and after a mismatch in any case.
+pictures=${TORVANE_SCREENSHOTS:-}
+[ -z "$pictures" ] && [ "$differing" != "0" ] && pictures=$(mktemp -d /tmp/torvane-end-to-end-XXXXXX)
+if [ -n "$pictures" ]; then
+    mkdir -p "$pictures"
+    cp "$work/before-quit.png" "$pictures/program-before-quit.png"
+    cp "$work/after-restart.png" "$pictures/program-after-restart.png"
+    echo "pictures of the window: $pictures"
 fi
 expect_equal "pixels that differ between the window before quitting and after the restart" "$differing" "0"
 click_close_button
