@@ -643,7 +643,6 @@ TEST_F (ControlsWindow, AClickThatStepsASliderReachesTheHostAsOneGesture)
 
         EXPECT_EQ (events, (std::vector<std::string> { "begin", "value", "end" }));
         EXPECT_EQ (parameter (c.parameterId), c.to);
-
     }
 
     // A click that changes nothing tells the host nothing.
@@ -741,11 +740,12 @@ TEST_F (StandaloneControlsWindow, PlayStopShowsItsStateAndStartsAndStopsTheSeque
     EXPECT_EQ (label.getText(), "Stop");
     EXPECT_TRUE (clock.running);
 
-    // 1/16 at 120 bpm: a step every 125 ms.
-    const auto first = stepAfter (300);
-    const auto later = stepAfter (300);
-    EXPECT_NE (first, stopped);
-    EXPECT_NE (later, first);
+    // 1/16 at 120 bpm: a step every 125 ms; a slow machine gets longer.
+    const auto moves = [this] (int from)
+    { return testing_helpers::pumpUntil ([this, from] { return processor->currentStep.load() != from; }); };
+    EXPECT_TRUE (moves (stopped));
+    const auto first = processor->currentStep.load();
+    EXPECT_TRUE (moves (first));
 
     button.triggerClick();
     pumpMessages (10);
@@ -777,7 +777,9 @@ TEST_F (StandaloneControlsWindow, ATempoEnteredInThePanelSetsTheSliderTheClockAn
         SCOPED_TRACE (c.typed);
         editor->tempoPanel.tempoEditor->setText (c.typed, false);
         editor->tempoPanel.setButton->triggerClick();
-        pumpMessages (40); // the click and the slider's change are both posted
+        // The click and the slider's change are both posted.
+        testing_helpers::pumpUntil (
+            [&] { return editor->headerPanel.tempoLabelButton->getButtonText() == c.text; });
 
         EXPECT_EQ (editor->headerPanel.tempoSlider->getValue(), c.slider);
         EXPECT_EQ (processor->standaloneClock.getTimerInterval(), c.intervalMs);
