@@ -411,6 +411,14 @@ protected:
             EXPECT_EQ (editor().dotsComponent.dots[(size_t) i]->locked, expectedControls.locks[(size_t) i])
                 << "dot lock " << i;
 
+        // The loop as the faders and dots mark it.
+        for (int i = 0; i < numSteps; ++i)
+        {
+            const auto inLoop = expectedControls.loopMin <= i && i < expectedControls.loopMax;
+            EXPECT_EQ (editor().fadersTable.faders[(size_t) i]->inRange, inLoop) << "fader in loop " << i;
+            EXPECT_EQ (editor().dotsComponent.dots[(size_t) i]->inRange, inLoop) << "dot in loop " << i;
+        }
+
         int visible = 0;
 
         for (auto& fader : editor().fadersTable.faders)
