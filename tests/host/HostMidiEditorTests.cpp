@@ -1,3 +1,4 @@
+#include "HostScreenGrab.h"
 #include "HostTestHelpers.h"
 #include "TestHelpers.h"
 #include "standalone/XErrorTolerance.h"
@@ -140,6 +141,53 @@ struct HostedWindowAtWork
         }
 
         return largest;
+    }
+
+    /** The window as the screen shows it, raised first: other tests' windows may come and go on
+        the same display. */
+    juce::Image screenshot()
+    {
+        auto& editor = *window->editor;
+        editor.toFront (false);
+        pumpMessages (10);
+        return host_testing::grabScreen (editor.getScreenBounds());
+    }
+
+    // Where the window shows them at its 1024 x 768: the centre line of the step dots, which spans
+    // the faders' width, and the lock-mode key of the lock and reset buttons.
+    static constexpr int dotRow = 670, stepsLeft = 76, stepsRight = 946;
+    static inline const juce::Rectangle<int> keyArea { 573, 244, 51, 31 };
+
+    /** Step dots on the screen: runs of the accent's warm colours along the dots' centre line. Dots
+        outside the loop are dimmer but just as warm. */
+    int dotsShown()
+    {
+        const auto image = screenshot();
+        int runs = 0;
+        bool inside = false;
+
+        for (int x = stepsLeft; x < stepsRight; ++x)
+        {
+            const auto c = image.getPixelAt (x, dotRow);
+            const auto warm =
+                c.getRed() > c.getGreen() && c.getGreen() > c.getBlue() && c.getRed() - c.getBlue() > 0x18;
+            runs += warm && !inside ? 1 : 0;
+            inside = warm;
+        }
+
+        return runs;
+    }
+
+    int accentPixelsOfTheKey()
+    {
+        const auto image = screenshot();
+        int n = 0;
+
+        for (int y = keyArea.getY(); y < keyArea.getBottom(); ++y)
+            for (int x = keyArea.getX(); x < keyArea.getRight(); ++x)
+                n += image.getPixelAt (x, y) == juce::Colour (0xffffbe00) ? 1 : 0;
+
+        return n;
     }
 
     std::vector<double> levels()
@@ -473,5 +521,26 @@ TEST_F (VST3HostMidiWithWindow, PresetThreeLoadsOnceItsSlotHoldsAPreset)
         presets += child->hasTagName ("PARAM") ? 0 : 1;
 
     EXPECT_EQ (presets, 1);
+}
+TEST_F (VST3HostMidiWithWindow, TheScreenShowsTheLengthAndTheLockMode)
+{
+    // The plug-in draws into a window of its own: the host sees its pixels on the screen only.
+    ASSERT_EQ (host->window->editor->getWidth(), 1024);
+    EXPECT_TRUE (host->eventually ([&] { return host->dotsShown() == 32; })) << host->dotsShown();
+
+    for (auto [value, length] : { std::pair { 0, 2 }, { 127, 64 }, { 63, 33 } })
+    {
+        host->send (8, value);
+        EXPECT_TRUE (host->eventually ([&, length = length] { return host->dotsShown() == length; }))
+            << value << ": " << host->dotsShown();
+    }
+
+    EXPECT_TRUE (host->eventually ([&] { return host->accentPixelsOfTheKey() == 0; }));
+    host->send (9, 127);
+    EXPECT_TRUE (host->eventually ([&] { return host->accentPixelsOfTheKey() > 50; }))
+        << host->accentPixelsOfTheKey();
+    host->send (9, 127);
+    EXPECT_TRUE (host->eventually ([&] { return host->accentPixelsOfTheKey() == 0; }))
+        << host->accentPixelsOfTheKey();
 }
 } // namespace
