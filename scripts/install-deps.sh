@@ -7,7 +7,7 @@ packages=(
     juce-modules-source
     libgtest-dev libbenchmark-dev
     fonts-inter
-    xvfb xauth imagemagick xdotool x11-utils libxtst-dev
+    xvfb xauth imagemagick xdotool x11-utils libxtst-dev libxcomposite-dev
     clang libclang-rt-14-dev llvm-14 clang-format
 )
 

@@ -38,7 +38,8 @@ struct HostedWindowAtWork
             return;
 
         plugin->prepareToPlay (44100.0, blockSize);
-        window = std::make_unique<HostedPluginWindow> (*plugin);
+        window = std::make_unique<HostedPluginWindow> (
+            *plugin, [this] (juce::Component& w) { contentsKept = host_testing::keepWindowContents (w); });
 
         // The first window writes the default mapping (action i on controller i + 1) and picks
         // "OMNI" a moment after it opens.
@@ -143,22 +144,16 @@ struct HostedWindowAtWork
         return largest;
     }
 
-    /** The window as the screen shows it, raised first: other tests' windows may come and go on
-        the same display. */
-    juce::Image screenshot()
-    {
-        auto& editor = *window->editor;
-        editor.toFront (false);
-        pumpMessages (10);
-        return host_testing::grabScreen (editor.getScreenBounds());
-    }
+    /** The window with the plug-in's view inside it, as the X server keeps it: other tests'
+        windows may come and go on the same display. */
+    juce::Image screenshot() { return host_testing::grabWindowContents (*window->editor); }
 
     // Where the window shows them at its 1024 x 768: the centre line of the step dots, which spans
     // the faders' width, and the lock-mode key of the lock and reset buttons.
     static constexpr int dotRow = 670, stepsLeft = 76, stepsRight = 946;
     static inline const juce::Rectangle<int> keyArea { 573, 244, 51, 31 };
 
-    /** Step dots on the screen: runs of the accent's warm colours along the dots' centre line. Dots
+    /** Step dots shown: runs of the accent's warm colours along the dots' centre line. Dots
         outside the loop are dimmer but just as warm. */
     int dotsShown()
     {
@@ -207,7 +202,7 @@ struct HostedWindowAtWork
     /** The plug-in's own state just before the last controller message. */
     std::unique_ptr<juce::XmlElement> before;
     int phase = 0;
-    bool ready = false;
+    bool ready = false, contentsKept = false;
 };
 
 class VST3HostMidiWithWindow : public ::testing::Test
@@ -522,9 +517,10 @@ TEST_F (VST3HostMidiWithWindow, PresetThreeLoadsOnceItsSlotHoldsAPreset)
 
     EXPECT_EQ (presets, 1);
 }
-TEST_F (VST3HostMidiWithWindow, TheScreenShowsTheLengthAndTheLockMode)
+TEST_F (VST3HostMidiWithWindow, TheWindowsPixelsShowTheLengthAndTheLockMode)
 {
-    // The plug-in draws into a window of its own: the host sees its pixels on the screen only.
+    // The plug-in draws into an X window of its own inside the host's: its pixels come from the X server.
+    ASSERT_TRUE (host->contentsKept);
     ASSERT_EQ (host->window->editor->getWidth(), 1024);
     EXPECT_TRUE (host->eventually ([&] { return host->dotsShown() == 32; })) << host->dotsShown();
 

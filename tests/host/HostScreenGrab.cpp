@@ -3,27 +3,61 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "HostScreenGrab.h"
 
+#include <X11/extensions/Xcomposite.h>
+
 namespace host_testing
 {
-juce::Image grabScreen (juce::Rectangle<int> area)
+namespace
+{
+::Window windowOf (juce::Component& onDesktop)
+{
+    auto* peer = onDesktop.getPeer();
+    return peer != nullptr ? (::Window) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+}
+} // namespace
+
+bool keepWindowContents (juce::Component& onDesktop)
 {
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto window = windowOf (onDesktop);
+    int eventBase = 0, errorBase = 0;
 
-    if (display == nullptr || area.isEmpty())
+    if (display == nullptr || window == 0 || !XCompositeQueryExtension (display, &eventBase, &errorBase))
+        return false;
+
+    XCompositeRedirectWindow (display, window, CompositeRedirectAutomatic);
+    XSync (display, False);
+    return true;
+}
+
+juce::Image grabWindowContents (juce::Component& onDesktop)
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto window = windowOf (onDesktop);
+    XWindowAttributes attributes;
+
+    if (display == nullptr || window == 0 || XGetWindowAttributes (display, window, &attributes) == 0 ||
+        attributes.map_state != IsViewable)
         return {};
 
     XSync (display, False);
-    auto* image =
-        XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
-                   (unsigned int) area.getWidth(), (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    const auto pixmap = XCompositeNameWindowPixmap (display, window);
+    XSync (display, False);
+
+    if (pixmap == 0)
+        return {};
+
+    auto* image = XGetImage (display, pixmap, 0, 0, (unsigned int) attributes.width,
+                             (unsigned int) attributes.height, AllPlanes, ZPixmap);
+    XFreePixmap (display, pixmap);
 
     if (image == nullptr)
         return {};
 
-    juce::Image result (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    juce::Image result (juce::Image::RGB, attributes.width, attributes.height, false);
 
-    for (int y = 0; y < area.getHeight(); ++y)
-        for (int x = 0; x < area.getWidth(); ++x)
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
             result.setPixelAt (x, y, juce::Colour ((juce::uint32) (XGetPixel (image, x, y) | 0xff000000u)));
 
     XDestroyImage (image);

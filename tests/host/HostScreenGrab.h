@@ -4,7 +4,13 @@
 
 namespace host_testing
 {
-/** What the X server shows in an area of the screen, whichever process drew it: a plug-in's view
-    lives in a window of its own, which the host's components cannot paint into an image. */
-juce::Image grabScreen (juce::Rectangle<int> area);
+/** Has the X server keep what a desktop window and every window inside it draw in an image of
+    their own (the Composite extension), whatever other windows come to lie on top of it. Call it
+    after the component is on the desktop and before it is shown; false if the server cannot. */
+bool keepWindowContents (juce::Component& onDesktop);
+
+/** What a window kept by keepWindowContents shows, including windows other processes or modules
+    drew inside it: a plug-in's view lives in an X window of its own, which the host's components
+    cannot paint into an image. Empty if the window is not kept. */
+juce::Image grabWindowContents (juce::Component& onDesktop);
 } // namespace host_testing

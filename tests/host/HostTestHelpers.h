@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 /** The built bundle folder, Torvane_64.vst3. */
 inline juce::File torvaneBundle()
 {
@@ -94,13 +96,19 @@ struct HostedPluginState
     plug-in's window without guarding against its own deletion. */
 struct HostedPluginWindow
 {
-    explicit HostedPluginWindow (juce::AudioPluginInstance& plugin)
+    /** `beforeShowing` runs once the window is on the desktop, before it is shown. */
+    explicit HostedPluginWindow (juce::AudioPluginInstance& plugin,
+                                 const std::function<void (juce::Component&)>& beforeShowing = {})
         : editor (plugin.createEditorIfNeeded())
     {
         if (editor != nullptr)
         {
             editor->setTopLeftPosition (20, 20);
             editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+
+            if (beforeShowing)
+                beforeShowing (*editor);
+
             editor->setVisible (true);
         }
     }
