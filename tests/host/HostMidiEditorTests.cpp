@@ -1,6 +1,7 @@
 #include "HostScreenGrab.h"
 #include "HostTestHelpers.h"
 #include "TestHelpers.h"
+#include "editor/OZEditorLayout.h"
 #include "standalone/XErrorTolerance.h"
 
 #include <cmath>
@@ -148,22 +149,24 @@ struct HostedWindowAtWork
         windows may come and go on the same display. */
     juce::Image screenshot() { return host_testing::grabWindowContents (*window->editor); }
 
-    // Where the window shows them at its 1024 x 768: the centre line of the step dots, which spans
-    // the faders' width, and the lock-mode key of the lock and reset buttons.
-    static constexpr int dotRow = 670, stepsLeft = 76, stepsRight = 946;
-    static inline const juce::Rectangle<int> keyArea { 573, 244, 51, 31 };
+    /** Where the window places its controls at its present size. */
+    OZEditorLayout layout()
+    {
+        return OZEditorLayout::compute (window->editor->getWidth(), window->editor->getHeight());
+    }
 
     /** Step dots shown: runs of the accent's warm colours along the dots' centre line. Dots
         outside the loop are dimmer but just as warm. */
     int dotsShown()
     {
         const auto image = screenshot();
+        const auto dots = layout().dotsComponent;
         int runs = 0;
         bool inside = false;
 
-        for (int x = stepsLeft; x < stepsRight; ++x)
+        for (int x = dots.getX(); x < dots.getRight(); ++x)
         {
-            const auto c = image.getPixelAt (x, dotRow);
+            const auto c = image.getPixelAt (x, dots.getCentreY());
             const auto warm =
                 c.getRed() > c.getGreen() && c.getGreen() > c.getBlue() && c.getRed() - c.getBlue() > 0x18;
             runs += warm && !inside ? 1 : 0;
@@ -173,9 +176,12 @@ struct HostedWindowAtWork
         return runs;
     }
 
+    /** Accent pixels of the lock-mode key, the left half of the lock and reset buttons. */
     int accentPixelsOfTheKey()
     {
         const auto image = screenshot();
+        const auto buttons = layout().lockAndResetButtons;
+        const auto keyArea = buttons.withWidth (buttons.getWidth() / 2);
         int n = 0;
 
         for (int y = keyArea.getY(); y < keyArea.getBottom(); ++y)
