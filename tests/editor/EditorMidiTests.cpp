@@ -494,6 +494,24 @@ TEST (EditorMidi, PresetOnAnEmptySlotCreatesAFastPresetAndOnAFilledOneLoadsIt)
     w.expectInvariants();
 }
 
+TEST (EditorMidi, EachPresetActionFillsItsOwnSlot)
+{
+    MidiWindow w;
+
+    for (int k = 1; k <= 16; ++k)
+    {
+        w.send (18 + k - 1, 127);
+
+        for (int slot = 0; slot < 16; ++slot)
+            EXPECT_EQ (w.editor->presetsBottomPanel.numberButtons[(size_t) slot]->isVisible(), slot < k)
+                << "after Preset " << k << ", slot " << slot + 1;
+
+        EXPECT_EQ (w.rowNames().back(), "Preset_" + std::to_string (k));
+    }
+
+    w.expectInvariants();
+}
+
 //==============================================================================
 TEST (EditorMidi, AFirstWindowWritesTheDefaultMappingAndChannelALaterOneDoesNot)
 {
