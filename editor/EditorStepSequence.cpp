@@ -74,6 +74,9 @@ void TorvaneAudioProcessorEditor::sequencePanelandTiming()
 
     directionAttachment = attach (ParameterIds::direction, *directionButtons.slider);
     addAndMakeVisible (directionButtons);
+    directionGesture.watch (processorRef.parameters.getParameter (ParameterIds::direction),
+                            { directionButtons.forwardButton.get(), directionButtons.pingPongButton.get(),
+                              directionButtons.backwardButton.get() });
 
     // Turning to forward or backward repeats the step being played once, so the turn happens on
     // that step instead of one step further on.

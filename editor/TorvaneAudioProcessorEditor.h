@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OZClickGesture.h"
 #include "OZEditorListeners.h"
 #include "OZGestureTransactions.h"
 #include "OZPanelAnimation.h"
@@ -270,6 +271,7 @@ private:
 
     //==============================================================================
     OZGestureTransactions gestureTransactions { processorRef.undoManager, processorRef.getStateLock() };
+    OZClickGesture directionGesture;
 
     // The attachments come last, so they go first, before the controls they are attached to.
     std::unique_ptr<juce::SliderParameterAttachment> filterRangeAttachment, resonanceAttachment,

@@ -654,6 +654,53 @@ TEST_F (ControlsWindow, AClickThatStepsASliderReachesTheHostAsOneGesture)
     EXPECT_TRUE (recorder.events.empty());
 }
 
+TEST_F (ControlsWindowOnDesktop, AClickOnADirectionIsOneGestureAndOneUndoStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<juce::Button&(TorvaneAudioProcessorEditor&)> button;
+        float from, to;
+    };
+
+    const Case cases[] = {
+        { "ping-pong", [] (auto& e) -> juce::Button& { return *e.directionButtons.pingPongButton; }, 0, 1 },
+        { "backward", [] (auto& e) -> juce::Button& { return *e.directionButtons.backwardButton; }, 1, 2 },
+        { "forward", [] (auto& e) -> juce::Button& { return *e.directionButtons.forwardButton; }, 2, 0 },
+    };
+
+    ui_testing::DesktopTestWindow window (*editor);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        set (processor, ParameterIds::direction, c.from);
+
+        // JUCE copies parameter values into the tree on a timer; the host's value must be there
+        // before the click, or it would join the click's undo step.
+        const auto stored = processor.parameters.state.getChildWithProperty ("id", ParameterIds::direction);
+        ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return (float) stored["value"] == c.from; }));
+
+        std::vector<std::string> events;
+        {
+            GestureRecorder recorder (*processor.parameters.getParameter (ParameterIds::direction));
+            window.click (centreOf (c.button (*editor)));
+            pumpMessages (30);
+            events = recorder.events;
+        }
+
+        EXPECT_EQ (events, (std::vector<std::string> { "begin", "value", "end" }));
+        EXPECT_EQ (parameter (ParameterIds::direction), c.to);
+    }
+
+    // The last click is an undo step of its own: one undo goes back to backward only.
+    const auto stored = processor.parameters.state.getChildWithProperty ("id", ParameterIds::direction);
+    ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return (float) stored["value"] == 0.0f; }));
+    editor->headerPanel.undoButton->triggerClick();
+    pumpMessages (30);
+    EXPECT_EQ (parameter (ParameterIds::direction), 2.0f);
+}
+
 TEST_F (ControlsWindow, EachToggleDrivesItsParameterAndFollowsIt)
 {
     struct Toggle

@@ -50,20 +50,21 @@ OZSquenceDirectionButtons::OZSquenceDirectionButtons()
         buttons[initial]->setToggleState (true, juce::sendNotification);
 
     // Forward and backward react to their state, so that their onClick stays free for the editor.
+    // The value is written at once, inside the click, so that a gesture around the click holds it.
     forwardButton->onStateChange = [this]
     {
         if (forwardButton->getToggleState())
-            slider->setValue (0.0, juce::sendNotification);
+            slider->setValue (0.0, juce::sendNotificationSync);
     };
     pingPongButton->onClick = [this]
     {
         if (pingPongButton->getToggleState())
-            slider->setValue (1.0, juce::sendNotification);
+            slider->setValue (1.0, juce::sendNotificationSync);
     };
     backwardButton->onStateChange = [this]
     {
         if (backwardButton->getToggleState())
-            slider->setValue (2.0, juce::sendNotification);
+            slider->setValue (2.0, juce::sendNotificationSync);
     };
     slider->onValueChange = [this]
     {
