@@ -3,6 +3,7 @@
 #include "StateKeys.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -51,83 +52,263 @@ bool hasReadableExponent (const juce::String& text)
     parameter children and the presets, which hold properties only. */
 constexpr int deepestNesting = 2;
 
-/** True when elements nest deeper than maxDepth anywhere in the text. JUCE's XML reader (and
-    the tree built from it) descend one call per level, so a block of a few thousand nested
-    elements would overflow the stack of the thread restoring it; this scan reads the text in one
-    flat pass, before any of that. Comments, character data, processing instructions and
-    declarations nest nothing; quoted attribute values may hold any character. */
-bool nestsDeeperThan (const char* text, int numBytes, int maxDepth)
+/** One flat pass over a block's text that decides whether JUCE's XML reader may be given it.
+
+    JUCE's reader trusts its input in ways a damaged block can exploit:
+    - it descends one call per level of nesting, so a block of a few thousand nested elements
+      overflows the stack of the thread restoring it;
+    - inside an element, a processing instruction followed by text makes it loop for ever (it
+      skips the instruction to look ahead, then goes back and stops in front of it again);
+    - a document type declaration defines entities, whose text it reads as further elements
+      (nested as deeply as the text likes, however flat the document looks);
+    - a tag or an entity it cannot read ends the element early and the rest is read as content,
+      so nesting hidden in what looked like a quoted value comes back.
+
+    This pass reads the text the way JUCE's reader does, but accepts only the plain XML this
+    processor writes (a leading declaration, then elements with quoted attributes, text, comments
+    and character data) and refuses anything else, where the two readers could disagree on where
+    an element starts or ends. Whitespace and names are taken as ASCII only: where JUCE's verdict
+    on a wider character depends on the locale, the block is refused instead. Reading stops at the
+    end of the root element, as JUCE's does. */
+class PlainXmlScan
 {
-    const std::string_view xml (text, (size_t) numBytes);
-    const auto skipPast = [&xml] (size_t from, std::string_view terminator)
+public:
+    explicit PlainXmlScan (std::string_view textToScan)
+        : xml (textToScan)
     {
-        const auto at = xml.find (terminator, from);
-        return at == std::string_view::npos ? xml.size() : at + terminator.size();
+    }
+
+    bool acceptsNestingUpTo (int maxDepth)
+    {
+        skipSpaces();
+
+        if (startsWith ("<?") && !skipPast ("?>"))
+            return false;
+
+        int depth = 0;
+
+        while (pos < xml.size())
+        {
+            const auto c = xml[pos];
+
+            if (c == '&')
+            {
+                if (!skipEntity())
+                    return false;
+            }
+            else if (c != '<')
+            {
+                ++pos;
+            }
+            else if (startsWith ("<!--"))
+            {
+                if (!skipPast ("-->"))
+                    return false;
+            }
+            else if (startsWith ("<![CDATA["))
+            {
+                if (!skipPast ("]]>"))
+                    return false;
+            }
+            else if (startsWith ("</"))
+            {
+                // JUCE closes the current element at any closing tag, whatever its name; without
+                // a '>' it reads nothing further.
+                skipPast (">");
+
+                if (--depth <= 0)
+                    return true;
+            }
+            else
+            {
+                // What is left: an element, or what JUCE reads in a way of its own (a processing
+                // instruction past the declaration, a declaration, a '<' without a name).
+                ++pos;
+
+                if (!skipName())
+                    return false;
+
+                const auto tag = skipRestOfTag();
+
+                if (tag == Tag::unreadable || depth + 1 > maxDepth)
+                    return false;
+
+                if (tag == Tag::opened)
+                    ++depth;
+                else if (depth == 0)
+                    return true;
+            }
+        }
+
+        return true;
+    }
+
+private:
+    enum class Tag
+    {
+        opened,
+        closed,
+        unreadable
     };
 
-    int depth = 0;
+    static bool isSpace (char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-    for (size_t i = xml.find ('<'); i < xml.size(); i = xml.find ('<', i))
+    static bool isNameCharacter (char c)
     {
-        const auto rest = xml.substr (i);
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == ':' || c == '.';
+    }
 
-        if (rest.rfind ("<!--", 0) == 0)
-        {
-            i = skipPast (i + 4, "-->");
-        }
-        else if (rest.rfind ("<![CDATA[", 0) == 0)
-        {
-            i = skipPast (i + 9, "]]>");
-        }
-        else if (rest.rfind ("<?", 0) == 0)
-        {
-            i = skipPast (i + 2, "?>");
-        }
-        else if (rest.rfind ("<!", 0) == 0)
-        {
-            // A declaration, with any bracketed inner part.
-            int brackets = 0;
+    bool startsWith (std::string_view prefix) const { return xml.substr (pos, prefix.size()) == prefix; }
 
-            for (++i; i < xml.size(); ++i)
+    bool startsWithIgnoringCase (std::string_view prefix) const
+    {
+        const auto here = xml.substr (pos, prefix.size());
+        return here.size() == prefix.size() &&
+               std::equal (here.begin(), here.end(), prefix.begin(),
+                           [] (char a, char b) { return std::tolower ((unsigned char) a) == b; });
+    }
+
+    /** Moves past the terminator; false (and to the end) without one. */
+    bool skipPast (std::string_view terminator)
+    {
+        const auto at = xml.find (terminator, pos);
+        pos = at == std::string_view::npos ? xml.size() : at + terminator.size();
+        return at != std::string_view::npos;
+    }
+
+    void skipSpaces()
+    {
+        while (pos < xml.size() && isSpace (xml[pos]))
+            ++pos;
+    }
+
+    bool skipName()
+    {
+        const auto start = pos;
+
+        while (pos < xml.size() && isNameCharacter (xml[pos]))
+            ++pos;
+
+        return pos > start;
+    }
+
+    /** The five named entities, or a character reference to a character: JUCE reads any other
+        name up to the next ';' wherever that is (and reads it as elements when it starts with
+        '<'), and reads past the end of a long or malformed reference. */
+    bool skipEntity()
+    {
+        ++pos;
+
+        for (const std::string_view name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        {
+            if (startsWithIgnoringCase (name))
             {
-                if (xml[i] == '<')
-                    ++brackets;
-                else if (xml[i] == '>' && brackets-- == 0)
-                    break;
-            }
-        }
-        else if (rest.rfind ("</", 0) == 0)
-        {
-            --depth;
-            i = skipPast (i + 2, ">");
-        }
-        else
-        {
-            if (++depth > maxDepth)
+                pos += name.size();
                 return true;
+            }
+        }
 
-            // To the end of the tag, past quoted values; "/>" closes the element at once.
-            char quote = 0;
+        if (!startsWith ("#"))
+            return false;
 
-            for (++i; i < xml.size(); ++i)
+        ++pos;
+        const auto hex = startsWith ("x") || startsWith ("X");
+        pos += hex ? 1 : 0;
+
+        const auto start = pos;
+        juce::uint32 code = 0;
+
+        while (pos < xml.size() && pos - start < 8)
+        {
+            const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) xml[pos]);
+
+            if (digit < 0 || (!hex && digit > 9))
+                break;
+
+            code = code * (hex ? 16u : 10u) + (juce::uint32) digit;
+            ++pos;
+        }
+
+        const auto digits = pos - start;
+        const auto isCharacter = code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+
+        if (digits == 0 || digits > (hex ? 6u : 7u) || !isCharacter || !startsWith (";"))
+            return false;
+
+        ++pos;
+        return true;
+    }
+
+    /** After a tag's name: attributes as name="value" or name='value', then '>' or "/>". */
+    Tag skipRestOfTag()
+    {
+        for (;;)
+        {
+            skipSpaces();
+
+            if (startsWith ("/>"))
             {
-                const auto c = xml[i];
-
-                if (quote != 0)
-                    quote = c == quote ? 0 : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
+                pos += 2;
+                return Tag::closed;
             }
 
-            if (i < xml.size() && xml[i - 1] == '/')
-                --depth;
+            if (startsWith (">"))
+            {
+                ++pos;
+                return Tag::opened;
+            }
+
+            if (!skipName())
+                return Tag::unreadable;
+
+            skipSpaces();
+
+            if (!startsWith ("="))
+                return Tag::unreadable;
+
+            ++pos;
+            skipSpaces();
+
+            if (!startsWith ("\"") && !startsWith ("'"))
+                return Tag::unreadable;
+
+            if (!skipQuotedValue())
+                return Tag::unreadable;
         }
     }
 
-    return false;
-}
+    bool skipQuotedValue()
+    {
+        const auto quote = xml[pos++];
+
+        while (pos < xml.size())
+        {
+            const auto c = xml[pos];
+
+            if (c == quote)
+            {
+                ++pos;
+                return true;
+            }
+
+            if (c == '&')
+            {
+                if (!skipEntity())
+                    return false;
+            }
+            else
+            {
+                ++pos;
+            }
+        }
+
+        return false;
+    }
+
+    std::string_view xml;
+    size_t pos = 0;
+};
 
 /** True when an element of the tree holds a property twice: the block named an attribute twice
     (a document that is not well-formed XML), or gave it once plainly and once base64-encoded.
@@ -241,7 +422,7 @@ std::unique_ptr<juce::XmlElement> StateBlock::readXml (const void* data, int siz
     const auto numBytes = (int) strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, length));
 
     if (numBytes == 0 || !juce::CharPointer_UTF8::isValidString (text, numBytes) ||
-        nestsDeeperThan (text, numBytes, deepestNesting))
+        !PlainXmlScan ({ text, (size_t) numBytes }).acceptsNestingUpTo (deepestNesting))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text, numBytes));

@@ -13,8 +13,12 @@ struct StateBlock
 {
     /** The XML of a block, read as AudioProcessor::getXmlFromBinary reads it (magic number,
         length, then the text up to the length or the end of the block), except that text which
-        is not valid UTF-8, and a document whose elements nest deeper than a state's (root,
-        children), are refused. Null for anything that is not such a block. */
+        is not valid UTF-8, a document whose elements nest deeper than a state's (root,
+        children), and text that JUCE's XML reader could misread (processing instructions past
+        the leading declaration, declarations, entities other than the five named ones and
+        character references, anything but name="value" attributes in a tag) are refused, all in
+        one flat pass before JUCE's reader sees the text. Null for anything that is not such a
+        block. */
     static std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
 
     /** The tree a block restores, already repaired (see repair); an invalid tree when the block

@@ -1,9 +1,12 @@
 #include "StateTestData.h"
 #include "TestHelpers.h"
 #include "processor/PresetNameCodec.h"
+#include "processor/StateKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <thread>
 
 namespace
@@ -207,6 +210,30 @@ juce::String nested (const juce::String& tag, int depth)
 const juce::String validXml =
     R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS LoopRangeMin="1" LoopRangeMax="2"/>)";
 
+/** Restores on a thread of its own, as a host may, and waits for it with a generous deadline.
+    A block that made the reader loop for ever would keep that thread busy: the process then ends
+    with a failure at once, since the thread can neither be stopped nor outlive the processor. */
+void restoreWithinDeadline (TorvaneAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    constexpr int deadlineMs = 20000;
+    juce::WaitableEvent finished;
+    std::thread reader (
+        [&]
+        {
+            restore (processor, block);
+            finished.signal();
+        });
+
+    if (!finished.wait (deadlineMs))
+    {
+        std::cerr << "FAILED: the restore of " << block.getSize() << " bytes did not end within "
+                  << deadlineMs << " ms" << std::endl;
+        std::_Exit (1);
+    }
+
+    reader.join();
+}
+
 TEST_P (RejectedBlocks, ChangeNothingAndNotifyNobody)
 {
     setEveryKey (processor);
@@ -215,7 +242,7 @@ TEST_P (RejectedBlocks, ChangeNothingAndNotifyNobody)
     const auto before = treeXml();
     const auto block = GetParam().make();
 
-    restore (processor, block);
+    restoreWithinDeadline (processor, block);
     testing_helpers::pumpMessages (200);
 
     EXPECT_EQ (treeXml(), before);
@@ -272,7 +299,50 @@ INSTANTIATE_TEST_SUITE_P (
         RejectedBlock { "ThousandsOfLevelsDeep",
                         [] { return makeBlock ("<PARAMETERS>" + nested ("a", 5000) + "</PARAMETERS>"); } },
         RejectedBlock { "TheRootTagAsAChild",
-                        [] { return makeBlock (R"(<STATE><PARAMETERS LoopRangeMin="1"/></STATE>)"); } }),
+                        [] { return makeBlock (R"(<STATE><PARAMETERS LoopRangeMin="1"/></STATE>)"); } },
+
+        // Text JUCE's XML reader would loop on for ever, or read as deeper nesting than it looks.
+        RejectedBlock { "AnInstructionBeforeText",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="1"><?x?>b</PARAMETERS>)"); } },
+        RejectedBlock {
+            "AnInstructionAfterACommentBeforeAnEntity", []
+            { return makeBlock (R"(<PARAMETERS LoopRangeMin="1"> <!-- c --> <?x y?>&amp;</PARAMETERS>)"); } },
+        RejectedBlock { "InstructionsInAPresetBeforeText",
+                        []
+                        {
+                            return makeBlock (R"(<?xml version="1.0"?><PARAMETERS LoopRangeMin="1">)"
+                                              R"(<Kept fader0="0.5"><?a?><?b?> t</Kept></PARAMETERS>)");
+                        } },
+        RejectedBlock { "NestingInADocumentTypesEntity",
+                        []
+                        {
+                            return makeBlock (R"(<!DOCTYPE PARAMETERS [<!ENTITY e ")" + nested ("a", 100000) +
+                                              R"(">]><PARAMETERS LoopRangeMin="1">&e;</PARAMETERS>)");
+                        } },
+        RejectedBlock { "NestingAfterAStrayQuoteInATag",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1"><Kept "x>)" +
+                                              nested ("a", 100000) + R"("/></PARAMETERS>)");
+                        } },
+        RejectedBlock { "NestingAfterAnUnquotedValue",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1"><Kept a= b">)" +
+                                              nested ("a", 100000) + R"("/></PARAMETERS>)");
+                        } },
+        RejectedBlock { "NestingInsideAnUnknownDeclaration",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1"><Kept><!x [)" +
+                                              nested ("a", 100000) + "]></Kept></PARAMETERS>");
+                        } },
+        RejectedBlock { "AnEntityOtherThanTheFive",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="1" a="&x" b=";"/>)"); } },
+        RejectedBlock { "ACharacterReferenceToNoCharacter",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="1" a="&#1114112;"/>)"); } },
+        RejectedBlock { "AnAttributeWithoutAValue",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="1" a=b/>)"); } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 struct AcceptedBlock
@@ -315,7 +385,16 @@ INSTANTIATE_TEST_SUITE_P (
                                                           nested ("a", 3000) + "]]></Kept></PARAMETERS>" },
         AcceptedBlock {
             "TagsInsideAQuotedValue",
-            R"(<PARAMETERS LoopRangeMin="3" note='<a><b><c>' other="<d/><e>"><Kept x="<f><g>"/></PARAMETERS>)" }),
+            R"(<PARAMETERS LoopRangeMin="3" note='<a><b><c>' other="<d/><e>"><Kept x="<f><g>"/></PARAMETERS>)" },
+        AcceptedBlock { "EveryEscape",
+                        R"(<PARAMETERS LoopRangeMin="3" a="&lt;&gt;&amp;&quot;&apos;&#9;&#10;&#1;")"
+                        R"( b='&#x41;&AMP;' c="<?x?>&#1114111;">&lt;&#x10FFFF;</PARAMETERS>)" },
+        AcceptedBlock { "SpacesAndLinesAsAnEditorLeavesThem",
+                        "<?xml version=\"1.0\"?>\r\n\t<PARAMETERS\n  LoopRangeMin = '3'\tb=\"\"\r\n>\n"
+                        "  <Kept fader0=\"0.5\" />\n  text <![CDATA[<?x?>b]]>\n</PARAMETERS >\n" },
+        AcceptedBlock { "AClosingTagCutShort", R"(<PARAMETERS LoopRangeMin="3"><Kept/></PARAMETERS)" },
+        AcceptedBlock { "AnythingAfterTheRoot",
+                        R"(<PARAMETERS LoopRangeMin="3"/><?x?>b<!DOCTYPE x>&bad;)" + nested ("a", 3000) }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 // JUCE's XML reader descends one call per level; the host's thread may have a small stack (1 MB
@@ -346,6 +425,28 @@ TEST_F (StateBlock, ADeeplyNestedBlockIsRefusedOnASmallStack)
     testing_helpers::pumpMessages (150);
     EXPECT_EQ (treeXml(), before);
     EXPECT_EQ (listener.count, 0);
+}
+
+// Whatever text a state holds, the block it is saved to reads back to the same state.
+TEST_F (StateBlock, EveryCharacterInAStatesTextRestores)
+{
+    juce::String text;
+
+    for (juce::juce_wchar c = 1; c < 128; ++c)
+        text += juce::String::charToString (c);
+
+    text += juce::String (juce::CharPointer_UTF8 ("\xc3\x96 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf"));
+
+    TorvaneAudioProcessor source;
+    source.parameters.state.setProperty (StateKeys::fastPresetNameAssigned (3), text, nullptr);
+    addPresets (source, { text, "?>" + text });
+    const auto block = saveState (source);
+
+    restore (processor, block);
+
+    EXPECT_EQ (processor.parameters.state[StateKeys::fastPresetNameAssigned (3)].toString(), text);
+    EXPECT_TRUE (processor.parameters.copyState().isEquivalentTo (source.parameters.copyState()));
+    EXPECT_EQ (saveState (processor), block);
 }
 
 TEST_F (StateBlock, ARootTagDifferingOnlyInCaseIsAccepted)

@@ -233,6 +233,19 @@ inline void writeSeeds (const juce::File& folder)
     writeRaw ("three-levels.bin",
               R"(<PARAMETERS LoopRangeMin="1"><Init fader0="0.5"><x/></Init></PARAMETERS>)");
 
+    // Text JUCE's XML reader looped on for ever (an instruction before text inside an element),
+    // and text where it found elements the nesting check had not seen (inside a document type's
+    // entity, after a value without quotes).
+    writeRaw ("instruction-before-text.bin",
+              R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS LoopRangeMin="1"><?x?>b</PARAMETERS>)");
+    const auto entity = R"(<!DOCTYPE PARAMETERS [<!ENTITY e ")" + juce::String::repeatedString ("<a>", 5000) +
+                        R"(">]><PARAMETERS LoopRangeMin="1">&e;</PARAMETERS>)";
+    writeRaw ("nesting-in-an-entity.bin", entity.toRawUTF8());
+    writeRaw ("unquoted-value.bin",
+              R"(<PARAMETERS LoopRangeMin="0"><PARAM id= direction" value="0.0"/>)"
+              R"(<PARAM id="dryWet" value="1.0"><PARAM id="quantize" value="7.0"/></PARAM>)"
+              R"(</PARAMETERS>)");
+
     TorvaneAudioProcessor everyKey;
     state_test_data::setEveryKey (everyKey);
     state_test_data::addPresets (everyKey, { "Slow_gate", "param" });
