@@ -1,4 +1,5 @@
 #include "MovingPlayHead.h"
+#include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
 #include "processor/TorvaneAudioProcessor.h"
 
@@ -11,7 +12,8 @@
 #include <unistd.h>
 
 /*  What one block of the plug-in costs next to what it cannot avoid, and what saving and
-    restoring a state with presets costs.
+    restoring a state with presets costs, and what the state block's checks add to JUCE's XML
+    reader.
 
     processBlock runs as in a host: a play head moving with the samples (120 BPM, playing, "1/16"),
     step levels that differ from step to step so the cutoff keeps moving, and a message thread
@@ -303,6 +305,66 @@ void stateRestore (benchmark::State& state)
         state.SkipWithError ("the state did not restore");
 }
 
+/** The XML of a saved block read by JUCE's reader alone, and through the state block's reader,
+    which checks the text in one pass before handing it to the same JUCE reader: the difference
+    is what the checks cost. */
+void stateXml (benchmark::State& state, bool checked)
+{
+    const auto processor = processorWithPresets ((int) state.range (0));
+    juce::MemoryBlock block;
+    processor->getStateInformation (block);
+    const auto* text = static_cast<const char*> (block.getData()) + 8;
+    const auto numBytes = (int) block.getSize() - 9;
+
+    for (auto _ : state)
+    {
+        auto xml = checked ? StateBlock::readXml (block.getData(), (int) block.getSize())
+                           : juce::parseXML (juce::String::fromUTF8 (text, numBytes));
+
+        if (xml == nullptr)
+            state.SkipWithError ("the block did not read");
+
+        benchmark::DoNotOptimize (xml.get());
+    }
+}
+
+/** The checks alone, over the whole text: the same block with one element nested too deeply
+    just before the root's closing tag, which the checks refuse, so JUCE's reader never runs. */
+void stateXmlChecksOnly (benchmark::State& state)
+{
+    const auto processor = processorWithPresets ((int) state.range (0));
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+
+    auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
+    text = text.replace ("</PARAMETERS>", "<a><b/></a></PARAMETERS>");
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+
+    for (auto _ : state)
+    {
+        if (StateBlock::readXml (block.getData(), (int) block.getSize()) != nullptr)
+            state.SkipWithError ("the block was not refused");
+    }
+
+    state.counters["bytes"] = (double) block.getSize();
+}
+
+void stateXmlJuceOnly (benchmark::State& state)
+{
+    stateXml (state, false);
+}
+
+void stateXmlChecked (benchmark::State& state)
+{
+    stateXml (state, true);
+}
+
 void presetCounts (benchmark::internal::Benchmark* b)
 {
     b->ArgNames ({ "presets" })->Unit (benchmark::kMillisecond);
@@ -313,6 +375,9 @@ void presetCounts (benchmark::internal::Benchmark* b)
 
 BENCHMARK (stateSave)->Apply (presetCounts);
 BENCHMARK (stateRestore)->Apply (presetCounts);
+BENCHMARK (stateXmlJuceOnly)->Apply (presetCounts);
+BENCHMARK (stateXmlChecked)->Apply (presetCounts);
+BENCHMARK (stateXmlChecksOnly)->Apply (presetCounts);
 
 //==============================================================================
 /** The console output as usual, then the tables from the medians (or the single runs). */
@@ -374,13 +439,21 @@ public:
         const auto& saves = results["stateSave"];
         const auto& restores = results["stateRestore"];
 
+        const auto& parsed = results["stateXmlJuceOnly"];
+        const auto& checked = results["stateXmlChecked"];
+        const auto& checksOnly = results["stateXmlChecksOnly"];
+        const auto valueOf = [] (const std::map<int64_t, Result>& table, int64_t instance)
+        { return table.count (instance) != 0 ? table.at (instance).value : 0.0; };
+
         if (!saves.empty() || !restores.empty())
         {
-            std::printf ("\n%-14s %12s %12s\n", "presets", "save ms", "restore ms");
+            std::printf ("\n%-14s %12s %12s %14s %14s %14s\n", "presets", "save ms", "restore ms",
+                         "JUCE XML ms", "checked XML ms", "checks ms");
 
             for (const auto& [instance, measured] : restores)
-                std::printf ("%-14s %12.3f %12.3f\n", measured.args.c_str(),
-                             saves.count (instance) != 0 ? saves.at (instance).value : 0.0, measured.value);
+                std::printf ("%-14s %12.3f %12.3f %14.3f %14.3f %14.3f\n", measured.args.c_str(),
+                             valueOf (saves, instance), measured.value, valueOf (parsed, instance),
+                             valueOf (checked, instance), valueOf (checksOnly, instance));
         }
     }
 
