@@ -82,7 +82,7 @@ public:
     {
         skipSpaces();
 
-        if (startsWith ("<?") && !skipPast ("?>"))
+        if (startsWith ("<?") && !skipPast (2, "?>"))
             return false;
 
         int depth = 0;
@@ -102,21 +102,24 @@ public:
             }
             else if (startsWith ("<!--"))
             {
-                if (!skipPast ("-->"))
+                if (!skipPast (4, "-->"))
                     return false;
             }
             else if (startsWith ("<![CDATA["))
             {
-                if (!skipPast ("]]>"))
+                if (!skipPast (9, "]]>"))
                     return false;
             }
             else if (startsWith ("</"))
             {
                 // JUCE closes the current element at any closing tag, whatever its name; without
-                // a '>' it reads nothing further.
-                skipPast (">");
+                // a '>' it reads nothing further. Before the root it reads nothing at all.
+                if (depth == 0)
+                    return false;
 
-                if (--depth <= 0)
+                skipPast (2, ">");
+
+                if (--depth == 0)
                     return true;
             }
             else
@@ -169,10 +172,12 @@ private:
                            [] (char a, char b) { return std::tolower ((unsigned char) a) == b; });
     }
 
-    /** Moves past the terminator; false (and to the end) without one. */
-    bool skipPast (std::string_view terminator)
+    /** Moves past an opening of the given length and then past the terminator, searched for
+        after the opening as JUCE does ("<?>" does not close itself); false (and to the end)
+        without one. */
+    bool skipPast (size_t openingLength, std::string_view terminator)
     {
-        const auto at = xml.find (terminator, pos);
+        const auto at = xml.find (terminator, pos + openingLength);
         pos = at == std::string_view::npos ? xml.size() : at + terminator.size();
         return at != std::string_view::npos;
     }

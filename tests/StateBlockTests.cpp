@@ -313,6 +313,15 @@ INSTANTIATE_TEST_SUITE_P (
                             return makeBlock (R"(<?xml version="1.0"?><PARAMETERS LoopRangeMin="1">)"
                                               R"(<Kept fader0="0.5"><?a?><?b?> t</Kept></PARAMETERS>)");
                         } },
+        RejectedBlock {
+            "AnInstructionBehindADeclarationThatSeemsToCloseAtOnce",
+            [] { return makeBlock (R"(<?>x </a>?><PARAMETERS LoopRangeMin="1"><?x?>b</PARAMETERS>)"); } },
+        RejectedBlock { "AnInstructionBehindACommentThatSeemsToCloseAtOnce",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1"><!--></PARAMETERS>--><?x?>b)"
+                                              R"(</PARAMETERS>)");
+                        } },
         RejectedBlock { "NestingInADocumentTypesEntity",
                         []
                         {

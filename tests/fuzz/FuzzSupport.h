@@ -238,6 +238,8 @@ inline void writeSeeds (const juce::File& folder)
     // entity, after a value without quotes).
     writeRaw ("instruction-before-text.bin",
               R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS LoopRangeMin="1"><?x?>b</PARAMETERS>)");
+    writeRaw ("instruction-behind-a-declaration.bin",
+              R"(<?>x </a>?><PARAMETERS LoopRangeMin="1"><?x?>b</PARAMETERS>)");
     const auto entity = R"(<!DOCTYPE PARAMETERS [<!ENTITY e ")" + juce::String::repeatedString ("<a>", 5000) +
                         R"(">]><PARAMETERS LoopRangeMin="1">&e;</PARAMETERS>)";
     writeRaw ("nesting-in-an-entity.bin", entity.toRawUTF8());
