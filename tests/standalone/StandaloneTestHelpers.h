@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestHelpers.h"
+#include "standalone/OZSettingsFileOptions.h"
 #include "standalone/OZStandaloneFilterWindow.h"
 
 #include <gtest/gtest.h>
@@ -132,12 +133,8 @@ public:
     {
         properties = nullptr;
 
-        juce::PropertiesFile::Options options;
-        options.applicationName = "Torvane";
-        options.filenameSuffix = ".settings";
-        options.millisecondsBeforeSaving = 3000;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        properties = std::make_unique<juce::PropertiesFile> (getFile(), options);
+        properties =
+            std::make_unique<juce::PropertiesFile> (getFile(), OZSettingsFileOptions::get ("Torvane"));
         return *properties;
     }
 
