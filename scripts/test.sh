@@ -133,22 +133,23 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:ext
     gtest_run "ASan" "$logs/asan-tests.log" headless build/asan/tests/TorvaneTests
 
 # Each fuzzer starts from the seeds (real states and damaged blocks) and runs for a fixed time;
-# any crash, sanitizer report or failed check fails the run. Leak checks per input are off (a
-# restore leaves a 100 ms notification timer pending, which libFuzzer would take for a leak); the
-# process is still checked for leaks at its exit.
-# Each target runs from a fixed random seed, so a CI run repeats the inputs of the runs before it
-# and fails only on a change of the code; new inputs are found by runs without -seed, by hand.
-declare -A fuzz_seed=([TorvaneStateReaderFuzzer]=1514222485 [TorvaneStateFuzzer]=3363891345
-    [TorvaneProcessFuzzer]=880374937)
-
+# any crash, sanitizer report, failed check or input that runs longer than the time-out (a reader
+# that loops for ever) fails the run. Leak checks per input are off (a restore leaves a 100 ms
+# notification timer pending, which libFuzzer would take for a leak); the process is still
+# checked for leaks at its exit.
+# Each run draws a new random seed, so that every CI run tries inputs no run has tried before; a
+# finding is a fault in the code, never a flaky test. The seed is printed in the fuzzer's line:
+# TORVANE_FUZZ_SEED=<seed> repeats a run's inputs (the corpus a run finds stays in build/asan/fuzz).
 fuzz() { # <target> <seconds> [seed folders...]
     local name=$1 seconds=$2 dir=build/asan/fuzz/$1
+    local seed=${TORVANE_FUZZ_SEED:-$(( (RANDOM << 15 | RANDOM) + 1 ))}
     rm -rf "$dir" && mkdir -p "$dir/corpus"
     local log=$logs/$name.log
 
-    if ! build/asan/tests/fuzz/"$name" -seed="${fuzz_seed[$name]}" -max_total_time="$seconds" -detect_leaks=0 \
-        -print_final_stats=1 "$dir/corpus" "${@:3}" >"$log" 2>&1; then
+    if ! build/asan/tests/fuzz/"$name" -seed="$seed" -max_total_time="$seconds" -timeout=20 -detect_leaks=0 \
+        -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "${@:3}" >"$log" 2>&1; then
         tail -60 "$log"
+        echo "   $name: seed $seed (TORVANE_FUZZ_SEED=$seed repeats it); the input is in $dir"
         count "$name" 0 1 0
         return
     fi
@@ -156,7 +157,7 @@ fuzz() { # <target> <seconds> [seed folders...]
     local inputs rate
     inputs=$(sed -n -E 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$log")
     rate=$(sed -n -E 's/^stat::average_exec_per_sec: *([0-9]+)/\1/p' "$log")
-    echo "   $name: ${inputs:-?} inputs in ${seconds} s, ${rate:-?} inputs/s"
+    echo "   $name: ${inputs:-?} inputs in ${seconds} s, ${rate:-?} inputs/s, seed $seed"
     grep -E '^JUCE assertions reached by the inputs' "$log" | sed 's/^/   /' || true
     count "$name" 1 0 0
 }
