@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "XImageToJuce.h"
+
 namespace host_testing
 {
 namespace
@@ -43,13 +45,7 @@ juce::Image HostScreen::grab (juce::Rectangle<int> area) const
     if (image == nullptr)
         return result;
 
-    const juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < area.getHeight(); ++y)
-        for (int x = 0; x < area.getWidth(); ++x)
-            pixels.setPixelColour (x, y,
-                                   juce::Colour ((juce::uint32) (0xff000000u | XGetPixel (image, x, y))));
-
+    result = toJuceImage (*image, area.getWidth(), area.getHeight());
     XDestroyImage (image);
     return result;
 }

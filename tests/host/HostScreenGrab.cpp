@@ -5,6 +5,8 @@
 
 #include <X11/extensions/Xcomposite.h>
 
+#include "XImageToJuce.h"
+
 namespace host_testing
 {
 namespace
@@ -54,12 +56,7 @@ juce::Image grabWindowContents (juce::Component& onDesktop)
     if (image == nullptr)
         return {};
 
-    juce::Image result (juce::Image::RGB, attributes.width, attributes.height, false);
-
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            result.setPixelAt (x, y, juce::Colour ((juce::uint32) (XGetPixel (image, x, y) | 0xff000000u)));
-
+    auto result = toJuceImage (*image, attributes.width, attributes.height);
     XDestroyImage (image);
     return result;
 }
