@@ -9,7 +9,9 @@
 //                                             target on the program's window at its first size:
 //                                             fader:<step>:<level>, dot:<step>,
 //                                             loop:<value>, dice, key, moveNext, moveBack,
-//                                             lengthDown, lengthUp, resetSequence, undo, reset
+//                                             lengthDown, lengthUp, resetSequence, undo, reset,
+//                                             tempo (opens the tempo panel), overlay (a place
+//                                             the open tempo panel leaves to the overlay)
 
 #include "editor/TorvaneAudioProcessorEditor.h"
 #include "processor/TorvaneAudioProcessor.h"
@@ -163,6 +165,10 @@ int where (const juce::StringArray& targets)
                 p = centreOf (*editor.headerPanel.undoButton);
             else if (name == "reset")
                 p = centreOf (*editor.headerPanel.resetButton);
+            else if (name == "tempo")
+                p = centreOf (*editor.headerPanel.tempoLabelButton);
+            else if (name == "overlay")
+                p = { editor.getWidth() / 10, editor.getHeight() * 3 / 4 };
             else
             {
                 std::cerr << "unknown target " << target << "\n";

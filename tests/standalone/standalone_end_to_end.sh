@@ -211,7 +211,7 @@ editor_x=$((X + 1)) editor_y=$((Y + 1 + 26 + 30))
 
 # Where each target lies on the screen, from the window's own layout.
 targets=(fader:2:0.75 fader:3:0.75 fader:4:0.75 fader:5:0.75 fader:6:0.75 fader:7:0.75 fader:8:0.75
-    fader:9:0.75 fader:2:0.5 fader:3:0.5 dot:5 key moveNext lengthDown loop:0 loop:2 loop:4)
+    fader:9:0.75 fader:2:0.5 fader:3:0.5 dot:5 key moveNext lengthDown loop:0 loop:2 loop:4 tempo overlay)
 declare -A place
 mapfile -t places < <("$state_tool" where "${targets[@]}")
 [ "${#places[@]}" -eq "${#targets[@]}" ] || fail "the state tool placed ${#places[@]} of ${#targets[@]} targets"
@@ -258,7 +258,7 @@ settled_picture() {
         import -window "$window" "$work/next.png"
         if [ "$(pixels_apart "$1" "$work/next.png")" = "0" ]; then
             alike=$((alike + 1))
-            [ "$alike" -ge 2 ] && return
+            [ "$alike" -ge 4 ] && return
         else
             alike=0
             mv "$work/next.png" "$1"
@@ -273,6 +273,25 @@ pixels_apart() {
     compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 || true
 }
 
+# The program handles X events in order, but a busy Debug build may still hold some of the
+# gestures above when the screen has looked still for a while. The tempo panel, opened by a later
+# click, shows only once every earlier event is handled; closing it through the overlay leaves the
+# window as it was.
+events_handled() {
+    xdotool mousemove --sync 0 0
+    import -window "$window" "$work/barrier-before.png"
+    click_on tempo
+    for _ in $(seq 1 100); do
+        import -window "$window" "$work/barrier.png"
+        [ "$(pixels_apart "$work/barrier-before.png" "$work/barrier.png")" -gt 300000 ] && break
+        sleep 0.1
+    done
+    [ "$(pixels_apart "$work/barrier-before.png" "$work/barrier.png")" -gt 300000 ] ||
+        fail "the tempo panel did not open within 10 s"
+    click_on overlay
+}
+
+events_handled
 settled_picture "$work/before-quit.png"
 click_close_button
 wait_for_exit
