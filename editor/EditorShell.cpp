@@ -8,6 +8,13 @@ bool isStandalone()
 {
     return juce::JUCEApplicationBase::isStandaloneApp();
 }
+
+/** A window that is not on the screen (a host that has not shown it yet) cannot take the focus. */
+void grabFocusIfShown (juce::Component& component)
+{
+    if (component.isShowing())
+        component.grabKeyboardFocus();
+}
 } // namespace
 
 TorvaneAudioProcessorEditor::TorvaneAudioProcessorEditor (TorvaneAudioProcessor& p)
@@ -245,7 +252,7 @@ void TorvaneAudioProcessorEditor::openPanel (Panel panel)
         auto& field = *tempoPanel.tempoEditor;
         field.setText (juce::String ((int) headerPanel.tempoSlider->getValue()), true);
         field.toFront (false);
-        field.grabKeyboardFocus();
+        grabFocusIfShown (field);
         field.selectAll();
     }
     else if (panel == Panel::presets)
@@ -253,7 +260,7 @@ void TorvaneAudioProcessorEditor::openPanel (Panel panel)
         auto& field = *presetsPanel.nameEditor;
         field.setText ({}, true);
         field.toFront (false);
-        field.grabKeyboardFocus();
+        grabFocusIfShown (field);
     }
 }
 

@@ -632,15 +632,9 @@ TEST_F (StandaloneGesturesOnDesktop, EveryGestureReachesTheStateTheSoundTheSetti
           [&] (Sequence& s)
           {
               auto& table = editor().fadersTable;
-              std::cerr << "DEBUG w " << table.getWidth() << " f20 "
-                        << table.faders[20]->getBounds().toString() << " f19 "
-                        << table.faders[19]->getBounds().toString() << " lvl20 " << table.faders[20]->value
-                        << "\n";
               // Past the right edge by more than a step's width, and then to the edge itself.
               pointer->drag (table, { onFader (17, top), { table.getWidth() + 60, top } });
               pointer->drag (table, { onFader (18, top), { table.getWidth(), top } });
-              std::cerr << "DEBUG after lvl20 " << table.faders[20]->value << " lvl19 "
-                        << table.faders[19]->value << "\n";
 
               for (int i = 17; i < 20; ++i)
                   s.levels[(size_t) i] = levelDrawnAt (top);
