@@ -81,11 +81,13 @@ TorvaneAudioProcessorEditor::TorvaneAudioProcessorEditor (TorvaneAudioProcessor&
 
     processorRef.editorOpen = true;
 
+    // The list is read afresh rather than added to: a preset saved (or a controller's fast preset
+    // made) in the first 50 ms is in the state already and would otherwise be listed twice.
     juce::Timer::callAfterDelay (50,
                                  [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this)]
                                  {
                                      if (safe != nullptr)
-                                         safe->loadPresetsFromState();
+                                         safe->reloadPresetsFromState();
                                  });
 }
 

@@ -374,7 +374,12 @@ class AcceptedBlocks
 // What looks like nesting but is not, and wide blocks, are read as before.
 TEST_P (AcceptedBlocks, Restore)
 {
-    restore (processor, makeBlock (GetParam().xml));
+    {
+        // Text between elements has no place in a tree: JUCE's conversion asserts and leaves it out.
+        const testing_helpers::ErrorStreamCapture expectedAssertions;
+        restore (processor, makeBlock (GetParam().xml));
+    }
+
     EXPECT_EQ (processor.loopStart.load(), 3);
     EXPECT_EQ ((int) processor.parameters.state["LoopRangeMin"], 3);
 }

@@ -128,11 +128,31 @@ INSTANTIATE_TEST_SUITE_P (Editor, PresetActions, ::testing::ValuesIn (presetCase
                           [] (const auto& p)
                           {
                               juce::String n (p.param.name);
+
                               return n
                                   .retainCharacters (
                                       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                                   .toStdString();
                           });
+
+// The window reads the list 50 ms after it opens; a preset saved before then is in the state
+// already and must not be listed a second time.
+TEST (EditorPresetsOpening, APresetSavedBeforeTheListIsReadIsListedOnce)
+{
+    TorvaneAudioProcessor processor;
+    {
+        TorvaneAudioProcessorEditor editor (processor);
+        editor.presetsPanel.nameEditor->setText ("Bass", false);
+        editor.presetsPanel.saveButton->triggerClick();
+        pumpMessages (5);
+        ASSERT_EQ (editor.presetsPanel.presetRows.names, juce::StringArray ("Bass"));
+
+        pumpMessages (150);
+        EXPECT_EQ (editor.presetsPanel.presetRows.names, juce::StringArray ("Bass"));
+        EXPECT_EQ (editor.presetsPanel.presetRows.rows.size(), (size_t) 1);
+    }
+    pumpMessages (10);
+}
 
 //==============================================================================
 TEST (EditorPresets, SaveWritesThePresetPropertiesInTheirOrder)
