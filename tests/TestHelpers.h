@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -47,6 +49,36 @@ private:
     std::ostringstream captured;
     std::streambuf* previous;
 };
+
+/** Largest difference between a 10 kHz tone (44.1 kHz, stereo) and what the processor makes of
+    it, over the last of three blocks (the first may still ramp from an earlier wet gain); 0 is
+    dry. `phase` carries the tone on from call to call. */
+inline float departureFromDry (juce::AudioProcessor& processor, int blockSize, int& phase)
+{
+    float largest = 0.0f;
+
+    for (int block = 0; block < 3; ++block)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize), input (2, blockSize);
+
+        for (int i = 0; i < blockSize; ++i, ++phase)
+            for (int c = 0; c < 2; ++c)
+                buffer.setSample (c, i,
+                                  0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 10000.0f *
+                                                   (float) phase / 44100.0f));
+
+        input.makeCopyOf (buffer);
+        juce::MidiBuffer none;
+        processor.processBlock (buffer, none);
+        largest = 0.0f;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                largest = std::max (largest, std::abs (buffer.getSample (c, i) - input.getSample (c, i)));
+    }
+
+    return largest;
+}
 
 /** Sets a parameter the way a control or a host does, given a value in the parameter's own
     range. Works on any processor whose parameters have ids; false when none has this id. */

@@ -34,34 +34,8 @@ struct MidiWindow : PresetsWindow
         return p->convertFrom0to1 (p->getValue());
     }
 
-    /** Largest difference between a 10 kHz tone and what the processor makes of it, over the
-        last of a few blocks (the first may still ramp from an earlier wet gain). 0 is dry. */
-    float departureFromDry()
-    {
-        float largest = 0.0f;
-
-        for (int block = 0; block < 3; ++block)
-        {
-            juce::AudioBuffer<float> buffer (2, 64), input (2, 64);
-
-            for (int i = 0; i < 64; ++i, ++phase)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i,
-                                      0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 10000.0f *
-                                                       (float) phase / 44100.0f));
-
-            input.makeCopyOf (buffer);
-            juce::MidiBuffer none;
-            processor->processBlock (buffer, none);
-            largest = 0.0f;
-
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 64; ++i)
-                    largest = std::max (largest, std::abs (buffer.getSample (c, i) - input.getSample (c, i)));
-        }
-
-        return largest;
-    }
+    /** How far the output departs from a 10 kHz tone; 0 is dry. */
+    float departureFromDry() { return testing_helpers::departureFromDry (*processor, 64, phase); }
 
     /** The state as it was just before the last controller message. */
     juce::ValueTree before;

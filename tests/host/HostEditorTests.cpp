@@ -90,42 +90,6 @@ private:
     std::thread audio, state;
 };
 
-/** The plug-in's view in a host window on the display. Windows of other test processes on the
-    same display would lie over it, so it holds the display while it is up. */
-struct HostWindow
-{
-    explicit HostWindow (juce::AudioPluginInstance& plugin)
-        : editor (plugin.createEditorIfNeeded())
-    {
-        if (editor != nullptr)
-        {
-            editor->setTopLeftPosition (20, 20);
-            editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-            editor->setVisible (true);
-        }
-    }
-
-    ~HostWindow()
-    {
-        // JUCE's host-side embedding on Linux posts calls to itself on every configure event of the
-        // plug-in's window without guarding against its own deletion, and those events keep
-        // coming while the window is shown. Taking the window off the display first stops them;
-        // what is still posted runs before the window goes.
-        if (editor != nullptr && editor->isOnDesktop())
-        {
-            editor->removeFromDesktop();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-        }
-
-        if (editor != nullptr)
-            if (auto* processor = editor->getAudioProcessor())
-                processor->editorBeingDeleted (editor.get());
-    }
-
-    ui_testing::ScopedDisplayLock displayLock;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-};
-
 class VST3HostEditor : public ::testing::Test
 {
 protected:
@@ -143,7 +107,7 @@ protected:
 
 TEST_F (VST3HostEditor, OpensAtItsSizeAndFollowsTheCollapseParameter)
 {
-    HostWindow window (*plugin);
+    HostedPluginWindow window (*plugin);
     ASSERT_NE (window.editor, nullptr);
     pump (100);
     EXPECT_EQ (window.editor->getWidth(), 1024);
@@ -171,7 +135,7 @@ TEST_F (VST3HostEditor, OpenAttachResizeCloseTwentyTimesWhileAudioAndStateThread
     for (int round = 0; round < 20; ++round)
     {
         SCOPED_TRACE (round);
-        HostWindow window (*plugin);
+        HostedPluginWindow window (*plugin);
         ASSERT_NE (window.editor, nullptr);
 
         // Some hosts close the window straight away, before it ever got an event.
@@ -205,7 +169,7 @@ public:
     {
         VST3HostEditor::SetUp();
         ASSERT_TRUE (screen.isOpen());
-        window = std::make_unique<HostWindow> (*plugin);
+        window = std::make_unique<HostedPluginWindow> (*plugin);
         ASSERT_NE (window->editor, nullptr);
         parkPointer();
         layout = OZEditorLayout::compute (window->editor->getWidth(), window->editor->getHeight());
@@ -289,7 +253,7 @@ public:
     }
 
     host_testing::HostScreen screen;
-    std::unique_ptr<HostWindow> window;
+    std::unique_ptr<HostedPluginWindow> window;
     OZEditorLayout layout;
 };
 

@@ -116,34 +116,8 @@ struct HostedWindowAtWork
         plugin->processBlock (buffer, none);
     }
 
-    /** Largest difference between a 10 kHz tone and the plug-in's output over the last of a few
-        blocks (the first may still ramp from an earlier wet gain). 0 is dry. */
-    float departureFromDry()
-    {
-        float largest = 0.0f;
-
-        for (int block = 0; block < 3; ++block)
-        {
-            juce::AudioBuffer<float> buffer (2, blockSize), input (2, blockSize);
-
-            for (int i = 0; i < blockSize; ++i, ++phase)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i,
-                                      0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 10000.0f *
-                                                       (float) phase / 44100.0f));
-
-            input.makeCopyOf (buffer);
-            juce::MidiBuffer none;
-            plugin->processBlock (buffer, none);
-            largest = 0.0f;
-
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    largest = std::max (largest, std::abs (buffer.getSample (c, i) - input.getSample (c, i)));
-        }
-
-        return largest;
-    }
+    /** How far the plug-in's output departs from a 10 kHz tone; 0 is dry. */
+    float departureFromDry() { return testing_helpers::departureFromDry (*plugin, blockSize, phase); }
 
     /** The window with the plug-in's view inside it, as the X server keeps it: other tests'
         windows may come and go on the same display. */
