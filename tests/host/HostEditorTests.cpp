@@ -1,6 +1,4 @@
-#include "HostScreen.h"
-#include "HostTestHelpers.h"
-#include "editor/OZEditorLayout.h"
+#include "HostEditorOnScreen.h"
 #include "standalone/XErrorTolerance.h"
 #include "ui/DesktopTestWindow.h"
 
@@ -15,7 +13,7 @@ namespace
 {
 void pump (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    HostEditorOnScreen::pump (milliseconds);
 }
 
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -162,99 +160,20 @@ TEST_F (VST3HostEditor, OpenAttachResizeCloseTwentyTimesWhileAudioAndStateThread
 // the screen and the pointer; the plug-in's components live in its own module, out of reach.
 
 /** The host window with the plug-in's view, pixels and pointer in the view's own coordinates. */
-class VST3HostEditorOnScreen : public VST3HostEditor
+class VST3HostEditorOnScreen
+    : public VST3HostEditor
+    , public HostEditorOnScreen
 {
 public:
     void SetUp() override
     {
         VST3HostEditor::SetUp();
         ASSERT_TRUE (screen.isOpen());
-        window = std::make_unique<HostedPluginWindow> (*plugin);
+        openWindow (*plugin);
         ASSERT_NE (window->editor, nullptr);
-        parkPointer();
-        layout = OZEditorLayout::compute (window->editor->getWidth(), window->editor->getHeight());
-
-        // The view is drawn over several passes of the plug-in's loop once it is up; the tests
-        // start from a picture that holds still.
-        const auto whole = juce::Rectangle<int> (window->editor->getWidth(), window->editor->getHeight());
-        auto previous = grab (whole);
-
-        for (int i = 0; i < 30; ++i)
-        {
-            pump (100);
-            auto now = grab (whole);
-
-            if (i >= 3 && host_testing::countDifferentPixels (now, previous) == 0)
-                break;
-
-            previous = now;
-        }
     }
 
-    void TearDown() override { window.reset(); }
-
-    juce::Rectangle<int> onScreen (juce::Rectangle<int> area) const
-    {
-        return area + window->editor->getScreenPosition();
-    }
-
-    juce::Image grab (juce::Rectangle<int> area) { return screen.grab (onScreen (area)); }
-
-    /** Pumps until the area's pixels satisfy the condition, or two seconds have passed. */
-    bool waitForPixels (juce::Rectangle<int> area, const std::function<bool (const juce::Image&)>& condition)
-    {
-        const auto until = juce::Time::getMillisecondCounter() + 2000;
-
-        while (juce::Time::getMillisecondCounter() < until)
-        {
-            pump (20);
-
-            if (condition (grab (area)))
-                return true;
-        }
-
-        return false;
-    }
-
-    /** Out of the window, so that no control shows the pointer over it. */
-    void parkPointer() { screen.moveTo ({ 1250, 1000 }); }
-
-    void click (juce::Point<int> position)
-    {
-        const auto p = window->editor->getScreenPosition() + position;
-        screen.moveTo (p);
-        pump (50);
-        screen.pressLeft();
-        pump (150); // a hand holds the button long enough for the press to be drawn
-        screen.releaseLeft();
-        pump (100);
-        parkPointer();
-        pump (50);
-    }
-
-    void drag (juce::Point<int> from, juce::Point<int> to)
-    {
-        const auto origin = window->editor->getScreenPosition();
-        screen.moveTo (origin + from);
-        pump (50);
-        screen.pressLeft();
-        pump (50);
-
-        for (int i = 1; i <= 5; ++i)
-        {
-            screen.moveTo (origin + from + (to - from) * i / 5);
-            pump (30);
-        }
-
-        screen.releaseLeft();
-        pump (100);
-        parkPointer();
-        pump (50);
-    }
-
-    host_testing::HostScreen screen;
-    std::unique_ptr<HostedPluginWindow> window;
-    OZEditorLayout layout;
+    void TearDown() override { closeWindow(); }
 };
 
 TEST_F (VST3HostEditorOnScreen, HostAutomationOfEachParameterMovesItsControl)
