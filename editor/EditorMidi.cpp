@@ -145,18 +145,33 @@ void TorvaneAudioProcessorEditor::ccPreset16() { ccPreset (15); }
 //==============================================================================
 void TorvaneAudioProcessorEditor::ccMappingChanged (juce::Array<int> mapping)
 {
-    const juce::ScopedLock lock (processorRef.getStateLock());
-    auto state = processorRef.parameters.state;
-
-    for (int i = 0; i < mapping.size(); ++i)
+    juce::Array<int> written;
     {
-        if (i < ccStates.size())
-            ccStates.set (i, mapping[i]);
-        else
-            ccStates.add (mapping[i]);
+        const juce::ScopedLock lock (processorRef.getStateLock());
+        auto state = processorRef.parameters.state;
 
-        state.setProperty (StateKeys::ccStates (i), mapping[i], nullptr);
+        for (int i = 0; i < mapping.size(); ++i)
+        {
+            // Only the rows the user changed come from the table. A host may have replaced the state
+            // since the table was last filled; the other rows then keep what the state holds.
+            const bool changedInTable = i >= shownMapping.size() || mapping[i] != shownMapping[i];
+            const int controller =
+                changedInTable ? mapping[i] : (int) state.getProperty (StateKeys::ccStates (i), 0);
+
+            if (i < ccStates.size())
+                ccStates.set (i, controller);
+            else
+                ccStates.add (controller);
+
+            state.setProperty (StateKeys::ccStates (i), controller, nullptr);
+            written.add (controller);
+        }
     }
+
+    shownMapping = written;
+
+    if (written != mapping)
+        showMapping (written);
 }
 
 void TorvaneAudioProcessorEditor::midiChannelChanged (int channelComboId)
@@ -174,6 +189,17 @@ OZMidiCCComponent& TorvaneAudioProcessorEditor::midiCCComponentInUse() noexcept
 }
 
 void TorvaneAudioProcessorEditor::settingsPanelFunction()
+{
+    // The panel in use sits on top of everything, kept out of view by the layout until opened.
+    auto& panel = settingsPanelInUse();
+    panel.setVisible (true);
+    addChildComponent (panel);
+    panel.setAlwaysOnTop (true);
+
+    loadMidiMappingFromState();
+}
+
+void TorvaneAudioProcessorEditor::loadMidiMappingFromState()
 {
     juce::Array<int> mapping;
     int channelId = 0;
@@ -199,15 +225,22 @@ void TorvaneAudioProcessorEditor::settingsPanelFunction()
         channelId = state.getProperty (StateKeys::channelSelector, 0);
     }
 
-    // The panel in use sits on top of everything, kept out of view by the layout until opened.
-    auto& panel = settingsPanelInUse();
-    panel.setVisible (true);
-    addChildComponent (panel);
-    panel.setAlwaysOnTop (true);
+    showMapping (mapping);
+    shownMapping = mapping;
 
+    auto& channel = *midiCCComponentInUse().channelComboBox;
+    channel.setSelectedId (channelId, juce::dontSendNotification);
+
+    // No channel, or one no item has: listen to every channel, and say so in the state.
+    if (channel.getSelectedId() == 0)
+        channel.setSelectedId (1, juce::sendNotificationAsync);
+}
+
+void TorvaneAudioProcessorEditor::showMapping (const juce::Array<int>& mapping)
+{
     auto& midiCC = midiCCComponentInUse();
 
-    for (int i = 0; i < numCCFunctions; ++i)
+    for (int i = 0; i < mapping.size(); ++i)
     {
         if (i < midiCC.ccForAction.size())
             midiCC.ccForAction.set (i, mapping[i]);
@@ -216,11 +249,4 @@ void TorvaneAudioProcessorEditor::settingsPanelFunction()
     }
 
     midiCC.listBox->updateContent();
-
-    auto& channel = *midiCC.channelComboBox;
-    channel.setSelectedId (channelId, juce::dontSendNotification);
-
-    // No channel, or one no item has: listen to every channel, and say so in the state.
-    if (channel.getSelectedId() == 0)
-        channel.setSelectedId (1, juce::sendNotificationAsync);
 }

@@ -318,13 +318,27 @@ void TorvaneAudioProcessorEditor::applyPresetLoopRange (juce::String name)
 void TorvaneAudioProcessorEditor::fastPresetSelected (int slot)
 {
     const auto name = fastPresetNames[slot];
+    bool loadable = false;
     {
         const juce::ScopedLock lock (processorRef.getStateLock());
         auto state = processorRef.parameters.state;
+        loadable = holdsPreset (findPresetChild (name));
 
-        for (int k = 0; k < numSlots; ++k)
-            removeThenSet (state, StateKeys::fastPresetIsSelected (k),
-                           presetsBottomPanel.numberButtons[(size_t) k]->getToggleState());
+        if (loadable)
+            for (int k = 0; k < numSlots; ++k)
+                removeThenSet (state, StateKeys::fastPresetIsSelected (k),
+                               presetsBottomPanel.numberButtons[(size_t) k]->getToggleState());
+    }
+
+    // A slot whose preset is gone, or was never written whole, loads nothing; so nothing is
+    // recorded as selected, and its button does not light as if something had been loaded.
+    if (!loadable)
+    {
+        if (juce::isPositiveAndBelow (slot, numSlots))
+            presetsBottomPanel.numberButtons[(size_t) slot]->setToggleState (false,
+                                                                             juce::dontSendNotification);
+
+        return;
     }
 
     doubleClickOnRowLoadPreset (name, -2);
@@ -455,14 +469,16 @@ void TorvaneAudioProcessorEditor::reloadPresetsFromState()
 void TorvaneAudioProcessorEditor::valueTreeRedirected (juce::ValueTree&)
 {
     // The list must never outlive the tree it mirrors: a removal by row would hit the wrong child.
-    if (!presetsReloadPending.exchange (true))
+    // Nor may the mapping table: an edit of one row would write the others back from the old tree.
+    if (!stateReloadPending.exchange (true))
         juce::MessageManager::callAsync (
             [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this)]
             {
                 if (safe != nullptr)
                 {
-                    safe->presetsReloadPending = false;
+                    safe->stateReloadPending = false;
                     safe->reloadPresetsFromState();
+                    safe->loadMidiMappingFromState();
                 }
             });
 }

@@ -256,15 +256,24 @@ private:
     /** Empties the list and the bar and reads both again from the state tree. */
     void reloadPresetsFromState();
 
-    /** A host replaced the state tree (on any thread): the presets list and the bar are read again
-        on the message thread, once for any number of replacements. */
+    /** A host replaced the state tree (on any thread): the presets list, the bar, the mapping table
+        and the channel box are read again on the message thread, once for any number of
+        replacements. */
     void valueTreeRedirected (juce::ValueTree&) override;
-    std::atomic<bool> presetsReloadPending { false };
+    std::atomic<bool> stateReloadPending { false };
 
     //==============================================================================
     // EditorMidi.cpp
     void settingsPanelFunction();
+    /** Fills the mapping table and the channel box from the state tree (writing the default
+        mapping first when the state has none); run when the window is built and after every
+        replacement of the state. */
+    void loadMidiMappingFromState();
+    /** The table shows these controller numbers; nobody is told. */
+    void showMapping (const juce::Array<int>& mapping);
     OZMidiCCComponent& midiCCComponentInUse() noexcept;
+    /** The controller numbers the mapping table was last filled with or reported. */
+    juce::Array<int> shownMapping;
     void ccPreset (int slot);
     /** Sets a slider with an asynchronous notification, as a hand's move would be reported. */
     static void setSliderFromController (juce::Slider&, float value);
