@@ -92,19 +92,25 @@ void TorvaneAudioProcessorEditor::resized()
 
 void TorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const int w = getWidth();
-    const int h = getHeight();
+    // A window that a host has given another shape than 4:3 shows the 4:3 area in its middle; what
+    // lies around it keeps the window's background colour.
+    const auto area = OZEditorLayout::contentArea (getWidth(), getHeight());
+    const int w = area.getWidth();
+    const int h = area.getHeight();
+    const auto x = (float) area.getX();
+    const auto y = (float) area.getY();
     const float bandCorner = ((float) h * 3.0f) * 0.01f;
 
     g.fillAll (OZPalette::controlFill);
+    g.reduceClipRegion (area);
 
     // The darker body below the top controls, and the lighter band behind the fast-preset bar; both
     // reach far below the window so only their top corners are rounded.
     g.setColour (OZPalette::panelBackground);
-    g.fillRoundedRectangle (0.0f, (float) (int) (0.38f * (float) h), (float) w,
+    g.fillRoundedRectangle (x, y + (float) (int) (0.38f * (float) h), (float) w,
                             (float) (int) (4.0f * (float) h), bandCorner);
     g.setColour (OZPalette::controlFill);
-    g.fillRoundedRectangle (0.0f, (float) (int) (0.9f * (float) h), (float) w,
+    g.fillRoundedRectangle (x, y + (float) (int) (0.9f * (float) h), (float) w,
                             (float) (int) (4.0f * (float) h), bandCorner);
 
     const float shadowCorner = ((float) h * 2.0f) * 0.01f;
@@ -134,4 +140,24 @@ void TorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 
     drawShadow (hexagonFor (dice.getBounds()));
     roundedShadow (headerPanel);
+}
+
+void TorvaneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    const auto area = OZEditorLayout::contentArea (getWidth(), getHeight());
+
+    if (area == getLocalBounds())
+        return;
+
+    // Around the 4:3 area nothing shows but the background, not even a panel on its way in or out;
+    // the window's resizer corner stays usable.
+    juce::RectangleList<int> around (getLocalBounds());
+    around.subtract (area);
+
+    for (auto* child : getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr && child->isVisible())
+            around.subtract (child->getBounds());
+
+    g.setColour (OZPalette::controlFill);
+    g.fillRectList (around);
 }

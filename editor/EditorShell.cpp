@@ -174,10 +174,45 @@ void TorvaneAudioProcessorEditor::setEditorSize (bool collapsed)
         setBounds (getX(), getY(), 820, 615);
     else
         setBounds (getX(), getY(), 1024, 768);
+
+    // The plug-in wrapper asks the host for the new size. A host may refuse, or take it and then put
+    // its own back; the window then fills what the host holds (see followHostSize).
+    if (!isStandalone() && getParentComponent() != nullptr)
+        sizeRequestedAt = juce::jmax (1u, juce::Time::getMillisecondCounter());
+}
+
+void TorvaneAudioProcessorEditor::followHostSize()
+{
+    auto* host = getParentComponent();
+
+    if (host == nullptr)
+    {
+        sizeRequestedAt = 0;
+        return;
+    }
+
+    const auto held = getLocalArea (host, host->getLocalBounds()).withPosition (0, 0);
+
+    if (held == getLocalBounds())
+    {
+        sizeRequestedAt = 0;
+        return;
+    }
+
+    // Hosts answer a request at once or within a few passes of their loop; one that has not taken
+    // the size by then has refused it, and the window must not leave part of the host's unpainted.
+    if (juce::Time::getMillisecondCounter() - sizeRequestedAt < 250)
+        return;
+
+    sizeRequestedAt = 0;
+    setBounds (held.withPosition (getPosition()));
 }
 
 void TorvaneAudioProcessorEditor::timerCallback()
 {
+    if (sizeRequestedAt != 0)
+        followHostSize();
+
     if (infoPanelAnimation.active || tempoPanelAnimation.active || presetsPanelAnimation.active ||
         settingsPanelAnimation.active)
         resized();

@@ -15,7 +15,69 @@ int nearest (float fraction, int size) noexcept
 }
 } // namespace
 
-OZEditorLayout OZEditorLayout::compute (int w, int h, PanelValues panels)
+OZEditorLayout::Rect OZEditorLayout::contentArea (int w, int h)
+{
+    int areaWidth = w, areaHeight = h;
+
+    if (w * 3 > h * 4)
+        areaWidth = juce::jmin (w, juce::roundToInt ((double) h * 4.0 / 3.0));
+    else
+        areaHeight = juce::jmin (h, juce::roundToInt ((double) w * 3.0 / 4.0));
+
+    return { (w - areaWidth) / 2, (h - areaHeight) / 2, areaWidth, areaHeight };
+}
+
+OZEditorLayout OZEditorLayout::compute (int windowWidth, int windowHeight, PanelValues panels)
+{
+    const auto area = contentArea (windowWidth, windowHeight);
+    auto r = computeWithin (area.getWidth(), area.getHeight(), panels);
+
+    if (area.getPosition().isOrigin())
+        return r;
+
+    for (auto place : { &OZEditorLayout::headerPanel,
+                        &OZEditorLayout::semiTransparentPanel,
+                        &OZEditorLayout::infoPanel,
+                        &OZEditorLayout::tempoPanel,
+                        &OZEditorLayout::presetsPanel,
+                        &OZEditorLayout::settingsPanel,
+                        &OZEditorLayout::dice,
+                        &OZEditorLayout::directionButtons,
+                        &OZEditorLayout::resetSequenceButton,
+                        &OZEditorLayout::filterRangeSlider,
+                        &OZEditorLayout::resonanceSlider,
+                        &OZEditorLayout::smootherSlider,
+                        &OZEditorLayout::typeOfFilterButton,
+                        &OZEditorLayout::quantizeComboBox,
+                        &OZEditorLayout::sequenceLengthControl,
+                        &OZEditorLayout::lockAndResetButtons,
+                        &OZEditorLayout::fadersTable,
+                        &OZEditorLayout::sequenceTableBackground,
+                        &OZEditorLayout::shadowStripRight,
+                        &OZEditorLayout::shadowStripBottom,
+                        &OZEditorLayout::dotsComponent,
+                        &OZEditorLayout::resetDotsButton,
+                        &OZEditorLayout::loopRangeSlider,
+                        &OZEditorLayout::moveBackBackground,
+                        &OZEditorLayout::moveSeqBackButton,
+                        &OZEditorLayout::moveNextBackground,
+                        &OZEditorLayout::moveSeqNextButton,
+                        &OZEditorLayout::bypassButtons,
+                        &OZEditorLayout::infiniteButtons,
+                        &OZEditorLayout::decButton,
+                        &OZEditorLayout::intButton,
+                        &OZEditorLayout::dryWetSlider,
+                        &OZEditorLayout::wetImage,
+                        &OZEditorLayout::presetsBottomPanel,
+                        &OZEditorLayout::presetsLabel,
+                        &OZEditorLayout::playStopButton,
+                        &OZEditorLayout::playLabel })
+        r.*place += area.getPosition();
+
+    return r;
+}
+
+OZEditorLayout OZEditorLayout::computeWithin (int w, int h, PanelValues panels)
 {
     OZEditorLayout r;
 

@@ -14,10 +14,15 @@ struct OZEditorLayout
         float info = 0.0f, tempo = 0.0f, presets = 0.0f, settings = 0.0f;
     };
 
+    using Rect = juce::Rectangle<int>;
+
+    /** The places for a window of w x h. The window's shape is 4:3; when a host gives it another
+        one, everything goes into the largest 4:3 area, centred (contentArea), and keeps its shape. */
     static OZEditorLayout compute (int w, int h, PanelValues panels);
     static OZEditorLayout compute (int w, int h) { return compute (w, h, PanelValues {}); }
 
-    using Rect = juce::Rectangle<int>;
+    /** The largest 4:3 area of a window of w x h, centred; the whole window when it is 4:3. */
+    static Rect contentArea (int w, int h);
 
     Rect headerPanel, semiTransparentPanel, infoPanel, tempoPanel, presetsPanel, settingsPanel;
     Rect dice, directionButtons, resetSequenceButton;
@@ -32,4 +37,8 @@ struct OZEditorLayout
     /** Font heights of the "PRESETS" and "Play" labels, in whole pixels. */
     int presetsLabelFontHeight = 0;
     int playLabelFontHeight = 0;
+
+private:
+    /** The places for a 4:3 area of w x h whose top-left corner is the window's. */
+    static OZEditorLayout computeWithin (int w, int h, PanelValues panels);
 };

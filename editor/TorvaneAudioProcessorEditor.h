@@ -42,6 +42,7 @@ public:
     //==============================================================================
     // EditorLayout.cpp
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
     //==============================================================================
@@ -197,6 +198,11 @@ private:
     OZPanelAnimation& animationOf (Panel) noexcept;
     void closePanel (Panel);
     juce::Component& settingsPanelInUse() noexcept;
+    /** A size asked of the host that it has not taken a moment later: the window takes the size the
+        host holds instead. */
+    void followHostSize();
+    /** When the last size was asked of the host and not yet seen taken (0: none pending). */
+    juce::uint32 sizeRequestedAt = 0;
 
     /** Attachments of the window's controls. They carry no undo manager: gestureTransactions opens
         their undo transactions under the state lock. A missing parameter leaves the control

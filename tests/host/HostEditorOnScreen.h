@@ -7,6 +7,21 @@
 #include <functional>
 #include <memory>
 
+/** The three icon buttons at the right-hand end of the window's header (0 presets, 1 settings,
+    2 collapse), placed as the header places them: fractions of its size, truncated. */
+inline juce::Rectangle<int> headerIconButton (const OZEditorLayout& layout, int index)
+{
+    const auto header = layout.headerPanel;
+    const auto w = header.getWidth();
+    const auto h = header.getHeight();
+    const auto part = [] (float fraction, int size) { return (int) (fraction * (float) size); };
+    const auto pitch = part (0.03f, w) + part (0.01f, w);
+    return juce::Rectangle<int> (w - part (0.13f, w) + index * pitch,
+                                 h / 2 - juce::roundToInt (0.18f * (float) h), part (0.03f, w),
+                                 part (0.32f, h)) +
+           header.getPosition();
+}
+
 /** The plug-in's view in a host window on the display, as a user meets it: the screen's pixels and
     the pointer, in the view's own coordinates. The plug-in's components live in its own module,
     out of the host's reach. */

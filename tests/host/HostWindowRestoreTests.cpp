@@ -101,15 +101,7 @@ protected:
     /** A click on the header's settings button, then the panel's slide. */
     void openSettingsPanel()
     {
-        const auto header = layout.headerPanel;
-        const auto w = header.getWidth();
-        const auto h = header.getHeight();
-        const auto presetsButtonX = w - fractionOf (0.13f, w);
-        const juce::Rectangle<int> settingsButton { presetsButtonX + fractionOf (0.03f, w) +
-                                                        fractionOf (0.01f, w),
-                                                    h / 2 - juce::roundToInt (0.18f * (float) h),
-                                                    fractionOf (0.03f, w), fractionOf (0.32f, h) };
-        click (settingsButton.getCentre() + header.getPosition());
+        click (headerIconButton (layout, 1).getCentre());
         waitUntilStill();
     }
 
