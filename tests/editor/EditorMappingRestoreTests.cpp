@@ -4,16 +4,10 @@ namespace
 {
 using testing_helpers::pumpMessages;
 
-juce::ComboBox* findComboBox (juce::Component& c)
+/** Row r of the mapping table, as the list shows it. */
+ItemCC* tableRow (OZMidiCCComponent& table, int row)
 {
-    if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
-        return box;
-
-    for (auto* child : c.getChildren())
-        if (auto* box = findComboBox (*child))
-            return box;
-
-    return nullptr;
+    return dynamic_cast<ItemCC*> (table.listBox->getComponentForRowNumber (row));
 }
 
 TEST (EditorMappingRestore, AnEditMadeBeforeTheWindowReadsARestoredStateKeepsTheRestoredRows)
@@ -33,9 +27,9 @@ TEST (EditorMappingRestore, AnEditMadeBeforeTheWindowReadsARestoredStateKeepsThe
     w.processor->setStateInformation (block.getData(), (int) block.getSize());
 
     // Still showing the old mapping, the user picks controller 9 for "Type Of Filter".
-    auto* box = findComboBox (*table.listBox->getComponentForRowNumber (3));
-    ASSERT_NE (box, nullptr);
-    box->setSelectedId (9 + 1, juce::sendNotificationSync);
+    auto* row = tableRow (table, 3);
+    ASSERT_NE (row, nullptr);
+    row->ccComboBox->setSelectedId (9 + 1, juce::sendNotificationSync);
 
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::ccStates (3)), 9);
 
