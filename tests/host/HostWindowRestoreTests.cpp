@@ -98,6 +98,15 @@ protected:
 
     std::unique_ptr<juce::XmlElement> own() { return HostedPluginState (*plugin).own; }
 
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name)
+    {
+        for (auto* parameter : plugin->getParameters())
+            if (parameter->getName (100) == name)
+                return parameter;
+
+        return nullptr;
+    }
+
     /** A click on the header's settings button, then the panel's slide. */
     void openSettingsPanel()
     {
@@ -129,9 +138,16 @@ TEST_F (VST3HostWindowRestore, TheMappingTableFollowsARestoreAndAnEditOfOneRowKe
     const MappingTable table (whole());
     const auto shownAfterTheRestore = grab (table.area);
 
-    // One row changed by hand: "Type Of Filter" (row 3) two items further down its list.
+    // One row changed by hand: "Type Of Filter" (row 3) two items further down its list, once
+    // the list has popped up over the box.
+    const auto item =
+        juce::Rectangle<int> (1, 1).withCentre (table.itemBelowTheChosenOne (3, 2)).expanded (6, 3);
+    const auto beforeThePopUp = grab (item);
     click (table.controllerBoxOf (3));
-    pump (300);
+    ASSERT_TRUE (waitForPixels (item, [&] (const juce::Image& now)
+                                { return host_testing::countDifferentPixels (now, beforeThePopUp) > 0; }))
+        << "the box's list did not pop up";
+    pump (100);
     click (table.itemBelowTheChosenOne (3, 2));
     ASSERT_TRUE (pumpUntil ([this] { return own()->getIntAttribute ("CCstates3") != 63; }, 3000))
         << "the edit did not reach the state";
@@ -199,13 +215,26 @@ TEST_F (VST3HostWindowRestore, AFastPresetThatCannotBeLoadedStaysOffAndIsNotReco
     const auto recordedAsSelected = [this] (int slot)
     { return own()->getBoolAttribute ("fastPresetIsSelected" + juce::String (slot)); };
 
+    // Clicks are handled in the order they come; a click on the infinity toggle after each one
+    // tells when the window has handled it, whatever that did or did not do.
+    auto* infinity = parameterNamed ("Infinity");
+    ASSERT_NE (infinity, nullptr);
+    const auto clickThenWait = [&] (juce::Point<int> position)
+    {
+        const auto infinityBefore = infinity->getValue();
+        click (position);
+        const auto toggle = layout.infiniteButtons;
+        click ({ toggle.getX() + (int) (0.34f * (float) toggle.getWidth()), toggle.getCentreY() });
+        return pumpUntil ([&] { return infinity->getValue() != infinityBefore; }, 3000);
+    };
+
     const auto faderBefore = own()->getDoubleAttribute ("fader0");
 
     for (int slot : { 4, 6 })
     {
         SCOPED_TRACE (slot + 1);
-        click (fastPresetSlot (layout, slot).getCentre());
-        pump (200);
+        ASSERT_TRUE (clickThenWait (fastPresetSlot (layout, slot).getCentre()));
+        waitUntilStill();
         EXPECT_EQ (accentPixels (slot), 0) << "the button lights with nothing loaded";
         EXPECT_FALSE (recordedAsSelected (slot));
         EXPECT_EQ (own()->getDoubleAttribute ("fader0"), faderBefore);
