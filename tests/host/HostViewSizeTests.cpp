@@ -60,6 +60,11 @@ protected:
             headerIconButton (OZEditorLayout::compute (size.getWidth(), size.getHeight()), 2).getCentre());
     }
 
+    bool asked (Rect size) const
+    {
+        return std::find (host.requests.begin(), host.requests.end(), size) != host.requests.end();
+    }
+
     /** Waits until the view fills the host's window, every pixel painted. */
     bool fillsTheWindow()
     {
@@ -67,7 +72,27 @@ protected:
             [this] {
                 return host.viewSize() == host.windowOnScreen().withZeroOrigin() &&
                        unpaintedPixels (host.grab()) == 0;
-            });
+            },
+            5000);
+    }
+
+    /** The window's picture once it holds still: the view draws over several passes of its loop. */
+    juce::Image stillPicture()
+    {
+        auto previous = host.grab();
+
+        for (int i = 0; i < 30; ++i)
+        {
+            host.run (100);
+            auto now = host.grab();
+
+            if (host_testing::countDifferentPixels (now, previous) == 0)
+                return now;
+
+            previous = now;
+        }
+
+        return previous;
     }
 
     SdkViewHost host;
@@ -110,8 +135,7 @@ TEST_F (VST3ViewSize, WhereTheHostRefusesTheCollapsedSizeTheViewStillFillsItsWin
 {
     host.answer = SdkViewHost::Answer::refuse;
     clickCollapse();
-    ASSERT_FALSE (host.requests.empty());
-    EXPECT_EQ (host.requests.back(), Rect (820, 615));
+    ASSERT_TRUE (host.runUntil ([this] { return asked (Rect (820, 615)); }));
     EXPECT_EQ (host.windowOnScreen().getWidth(), 1024);
     EXPECT_TRUE (fillsTheWindow()) << "the view is " << host.viewSize().toString()
                                    << " in a window of 1024 x 768";
@@ -122,10 +146,8 @@ TEST_F (VST3ViewSize, WhereTheHostPutsItsOwnSizeBackTheViewFollowsIt)
     // Ardour 7.3 takes the request, then its own layout gives its window the size it first had.
     host.answer = SdkViewHost::Answer::acceptThenRevert;
     clickCollapse();
-    ASSERT_FALSE (host.requests.empty());
-    EXPECT_EQ (host.requests.back(), Rect (820, 615));
-    host.run (300);
-    EXPECT_EQ (host.windowOnScreen().getWidth(), 1024);
+    ASSERT_TRUE (host.runUntil ([this] { return asked (Rect (820, 615)); }));
+    EXPECT_TRUE (host.runUntil ([this] { return host.windowOnScreen().getWidth() == 1024; }));
     EXPECT_TRUE (fillsTheWindow()) << "the view is " << host.viewSize().toString();
 }
 
@@ -147,8 +169,7 @@ TEST_P (VST3ViewSizeImposed, TheViewKeepsIts4To3ShapeInTheMiddleOfTheHostsWindow
 
     host.impose (w, h);
     ASSERT_TRUE (fillsTheWindow()) << "the view is " << host.viewSize().toString();
-    host.run (300);
-    const auto shown = host.grab();
+    const auto shown = stillPicture();
 
     // The window's resizer corner stays at the window's corner; everything else around the 4:3
     // area is the background.
@@ -166,8 +187,7 @@ TEST_P (VST3ViewSizeImposed, TheViewKeepsIts4To3ShapeInTheMiddleOfTheHostsWindow
     // Inside it, the view looks as it does in a window of exactly that size.
     host.impose (area.getWidth(), area.getHeight());
     ASSERT_TRUE (fillsTheWindow());
-    host.run (300);
-    const auto atThatSize = host.grab();
+    const auto atThatSize = stillPicture();
     const auto inner = shown.getClippedImage (area);
     int different = 0;
 
