@@ -249,7 +249,8 @@ protected:
             area->setViewPosition (0, 0);
     }
 
-    /** Chooses an item of one of the selector's device boxes through its popup menu. */
+    /** Chooses an item of one of the selector's device boxes, as its popup menu does when the
+        user picks it (the panel's own tests choose through the menu with the pointer). */
     void choose (const juce::String& caption, const juce::String& item)
     {
         auto* box = findCaptioned<juce::ComboBox> (panel(), caption);
@@ -262,10 +263,7 @@ protected:
                 index = i;
 
         ASSERT_GE (index, 0) << caption << " does not list " << item;
-
-        scrollTo (*box);
-        EXPECT_TRUE (panels_testing::chooseFromComboWith ([&] { click (*box); }, *window, *box, index))
-            << caption << " " << item;
+        box->setSelectedItemIndex (index, juce::sendNotificationSync);
     }
 
     /** Waits until the device manager and the selector show this device: output and input
@@ -389,6 +387,32 @@ protected:
         scrollToTop();
     }
 
+    /** Virtual MIDI ports, which are MIDI inputs to every program, where the ALSA sequencer
+        exists; made before the window, so that the selector lists them from the start. */
+    void makeMidiInputs()
+    {
+        if (!ScopedAlsaNullSinks::haveSequencer())
+        {
+            std::cout << "NOTE: the ALSA sequencer does not open here ("
+                      << (juce::File ("/dev/snd/seq").exists() ? "" : "no ")
+                      << "/dev/snd/seq): no MIDI input can be made, the states with MIDI inputs are not "
+                         "checked\n";
+            return;
+        }
+
+        for (int i = 0; i < 3; ++i)
+            virtualPorts.push_back (
+                juce::MidiOutput::createNewDevice ("Torvane test controller " + juce::String (i + 1)));
+
+        ASSERT_EQ (juce::MidiInput::getAvailableDevices().size(), 3);
+    }
+
+    juce::String midiState() const
+    {
+        return virtualPorts.empty() ? ", no MIDI input"
+                                    : ", " + juce::String ((int) virtualPorts.size()) + " MIDI inputs";
+    }
+
     /** The MIDI inputs the selector lists now. */
     int midiRows()
     {
@@ -401,63 +425,41 @@ protected:
     StandaloneScope standaloneProgram;
     ScopedAlsaNullSinks sinks { 2, 8, 32 };
     TemporarySettings settings;
+    std::vector<std::unique_ptr<juce::MidiOutput>> virtualPorts;
     std::unique_ptr<Window> window;
 };
 } // namespace
 
 TEST_F (StandaloneSettingsPanelStates, NothingOverlapsAndEverythingIsReachableInEveryDeviceState)
 {
-    // Virtual MIDI ports appear as inputs where the ALSA sequencer exists; made before the window,
-    // so the selector lists them from the start.
-    std::vector<std::unique_ptr<juce::MidiOutput>> virtualPorts;
-
-    const auto haveMidi = ScopedAlsaNullSinks::haveSequencer();
-
-    if (haveMidi)
-    {
-        for (int i = 0; i < 3; ++i)
-            virtualPorts.push_back (
-                juce::MidiOutput::createNewDevice ("Torvane test controller " + juce::String (i + 1)));
-
-        ASSERT_EQ (juce::MidiInput::getAvailableDevices().size(), 3);
-    }
-    else
-    {
-        std::cout
-            << "NOTE: the ALSA sequencer does not open here ("
-            << (juce::File ("/dev/snd/seq").exists() ? "" : "no ")
-            << "/dev/snd/seq): no MIDI input can be made, the states with MIDI inputs are not checked\n";
-    }
-
+    makeMidiInputs();
     start();
     openPanel();
     ASSERT_EQ (midiRows(), (int) virtualPorts.size());
 
     // Started on the first sink ALSA lists: the 2-channel one.
     waitForDevice (2, 2);
-    const juce::String midi =
-        haveMidi ? ", " + juce::String ((int) virtualPorts.size()) + " MIDI inputs" : ", no MIDI input";
-    checkLayout ("2 channels" + midi);
+    checkLayout ("2 channels" + midiState());
 
     for (const auto channels : { 8, 32 })
     {
         choose ("Output:", ScopedAlsaNullSinks::nameFor (channels));
         choose ("Input:", ScopedAlsaNullSinks::nameFor (channels));
         waitForDevice (channels, channels);
-        checkLayout (juce::String (channels) + " channels" + midi);
+        checkLayout (juce::String (channels) + " channels" + midiState());
         checkWheelScrolls();
     }
 
     choose ("Output:", noDevice);
     choose ("Input:", noDevice);
     waitForDevice (0, 0);
-    checkLayout ("no device" + midi);
+    checkLayout ("no device" + midiState());
 
     choose ("Output:", ScopedAlsaNullSinks::nameFor (2));
     waitForDevice (2, 0);
-    checkLayout ("2 output channels, no input" + midi);
+    checkLayout ("2 output channels, no input" + midiState());
 
-    if (haveMidi)
+    if (!virtualPorts.empty())
     {
         // Choosing an input in the list: a click on its tick enables it.
         auto* list = findCaptioned<juce::ListBox> (panel(), "Active MIDI inputs:");
@@ -477,25 +479,29 @@ TEST_F (StandaloneSettingsPanelStates, NothingOverlapsAndEverythingIsReachableIn
         choose ("Input:", ScopedAlsaNullSinks::nameFor (2));
         waitForDevice (2, 2);
         ASSERT_EQ (midiRows(), 0);
-        checkLayout ("2 channels, no MIDI input");
+        checkLayout ("2 channels" + midiState());
     }
+}
 
-    // The collapsed window: the panel is smaller and scrolls sooner.
-    click (*panel().closeButton);
-    ASSERT_TRUE (pumpUntil ([this] { return !editor().settingsPanelAnimation.active; }, 5000));
+TEST_F (StandaloneSettingsPanelStates, TheCollapsedWindowsShorterPanelScrollsInstead)
+{
+    makeMidiInputs();
+    start();
     click (*editor().headerPanel.collapseButton);
     ASSERT_TRUE (pumpUntil ([this] { return editor().getWidth() == 820; }, 5000));
     openPanel();
-    checkLayout ("collapsed, 2 output channels, no input" + midi);
+
+    waitForDevice (2, 2);
+    checkLayout ("collapsed, 2 channels" + midiState());
 
     choose ("Output:", ScopedAlsaNullSinks::nameFor (32));
     choose ("Input:", ScopedAlsaNullSinks::nameFor (32));
     waitForDevice (32, 32);
-    checkLayout ("collapsed, 32 channels" + midi);
+    checkLayout ("collapsed, 32 channels" + midiState());
     checkWheelScrolls();
 
     choose ("Output:", noDevice);
     choose ("Input:", noDevice);
     waitForDevice (0, 0);
-    checkLayout ("collapsed, no device" + midi);
+    checkLayout ("collapsed, no device" + midiState());
 }
