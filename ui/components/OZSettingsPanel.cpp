@@ -5,6 +5,8 @@
 #include "standalone/OZStandalonePluginHolder.h"
 #include "ui/lookandfeel/OZPalette.h"
 
+#include <functional>
+
 namespace
 {
 int percentOf (float fraction, int size)
@@ -15,6 +17,24 @@ int percentOf (float fraction, int size)
 /** Room offered to the selector before it fits its height to what it shows. Its MIDI input list
     takes the rows it has (up to eight) only when the selector is this tall when it lays out. */
 constexpr int roomForTheSelector = 4096;
+
+/** JUCE's device selector, saying each time it has laid itself out. It does so whenever a device
+    opens, closes or changes, and fits its own height to what it then shows; it may also keep its
+    height and shrink its MIDI input list instead, which only a new layout with room undoes. */
+struct DeviceSelector : juce::AudioDeviceSelectorComponent
+{
+    using AudioDeviceSelectorComponent::AudioDeviceSelectorComponent;
+
+    void resized() override
+    {
+        AudioDeviceSelectorComponent::resized();
+
+        if (onLayout != nullptr)
+            onLayout();
+    }
+
+    std::function<void()> onLayout;
+};
 } // namespace
 
 OZSettingsPanel::OZSettingsPanel()
@@ -31,13 +51,12 @@ OZSettingsPanel::OZSettingsPanel()
 
     if (holder != nullptr)
     {
-        deviceSelector = std::make_unique<juce::AudioDeviceSelectorComponent> (
-            holder->deviceManager, 0, 250, 0, 2, true, false, false, false);
+        auto selector =
+            std::make_unique<DeviceSelector> (holder->deviceManager, 0, 250, 0, 2, true, false, false, false);
+        selector->onLayout = [this] { layOutScrollContent(); };
+        deviceSelector = std::move (selector);
         scrollContent.addAndMakeVisible (*deviceSelector);
         deviceSelector->setLookAndFeel (&deviceSelectorLookAndFeel);
-
-        // A device opened, closed or changed makes the selector grow or shrink by itself.
-        deviceSelector->addComponentListener (this);
     }
 
     CloseSettingsPanel();
@@ -55,10 +74,10 @@ OZSettingsPanel::~OZSettingsPanel()
     titleLabel.reset();
     closeButton.reset();
 
-    if (deviceSelector != nullptr)
+    if (auto* selector = dynamic_cast<DeviceSelector*> (deviceSelector.get()))
     {
-        deviceSelector->removeComponentListener (this);
-        deviceSelector->setLookAndFeel (nullptr);
+        selector->onLayout = nullptr;
+        selector->setLookAndFeel (nullptr);
     }
 
     deviceSelector.reset();
@@ -143,10 +162,4 @@ void OZSettingsPanel::layOutScrollContent()
         if (contentHeight <= visibleHeight)
             break;
     }
-}
-
-void OZSettingsPanel::componentMovedOrResized (juce::Component&, bool, bool wasResized)
-{
-    if (wasResized)
-        layOutScrollContent();
 }

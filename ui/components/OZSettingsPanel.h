@@ -22,9 +22,7 @@ class OZStandalonePluginHolder;
 
     Without a running holder (it is never built that way in the program) the panel shows the
     mapping table alone: the selector is not created. */
-struct OZSettingsPanel
-    : public juce::Component
-    , private juce::ComponentListener
+struct OZSettingsPanel : public juce::Component
 {
     struct Listener
     {
@@ -55,7 +53,6 @@ struct OZSettingsPanel
     juce::Component scrollContent;
 
 private:
-    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
     void layOutScrollContent();
 
     bool layingOut = false;
