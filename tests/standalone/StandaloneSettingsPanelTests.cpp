@@ -400,17 +400,31 @@ protected:
             return;
         }
 
-        for (int i = 0; i < 3; ++i)
-            virtualPorts.push_back (
-                juce::MidiOutput::createNewDevice ("Torvane test controller " + juce::String (i + 1)));
+        juce::StringArray names;
 
-        ASSERT_EQ (juce::MidiInput::getAvailableDevices().size(), 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            names.add ("Torvane test controller " + juce::String (i + 1));
+            virtualPorts.push_back (juce::MidiOutput::createNewDevice (names[i]));
+        }
+
+        // The machine may have MIDI inputs of its own besides these.
+        for (const auto& name : names)
+        {
+            bool listed = false;
+
+            for (const auto& input : juce::MidiInput::getAvailableDevices())
+                listed = listed || input.name == name;
+
+            ASSERT_TRUE (listed) << name;
+        }
     }
 
-    juce::String midiState() const
+    static int midiInputs() { return juce::MidiInput::getAvailableDevices().size(); }
+
+    static juce::String midiState()
     {
-        return virtualPorts.empty() ? ", no MIDI input"
-                                    : ", " + juce::String ((int) virtualPorts.size()) + " MIDI inputs";
+        return midiInputs() == 0 ? ", no MIDI input" : ", " + juce::String (midiInputs()) + " MIDI inputs";
     }
 
     /** The MIDI inputs the selector lists now. */
@@ -435,7 +449,7 @@ TEST_F (StandaloneSettingsPanelStates, NothingOverlapsAndEverythingIsReachableIn
     makeMidiInputs();
     start();
     openPanel();
-    ASSERT_EQ (midiRows(), (int) virtualPorts.size());
+    ASSERT_EQ (midiRows(), midiInputs());
 
     // Started on the first sink ALSA lists: the 2-channel one.
     waitForDevice (2, 2);
@@ -474,11 +488,13 @@ TEST_F (StandaloneSettingsPanelStates, NothingOverlapsAndEverythingIsReachableIn
 
         EXPECT_TRUE (pumpUntil ([&] { return manager().isMidiInputDeviceEnabled (identifier); }));
 
-        // Without them again: the list empties at the selector's next update.
+        // Without them again: the list loses them at the selector's next update.
+        const auto before = midiRows();
         virtualPorts.clear();
         choose ("Input:", ScopedAlsaNullSinks::nameFor (2));
         waitForDevice (2, 2);
-        ASSERT_EQ (midiRows(), 0);
+        ASSERT_EQ (midiRows(), midiInputs());
+        ASSERT_EQ (midiRows(), before - 3);
         checkLayout ("2 channels" + midiState());
     }
 }

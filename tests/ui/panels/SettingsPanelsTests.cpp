@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -145,7 +146,7 @@ TEST (SettingsPanels, LayoutAtTheEditorSize)
 
     // The plug-in title is a left-justified box starting at 37 % of the width...
     EXPECT_EQ (plugInPanel.titleLabel->getBounds(), juce::Rectangle<int> (133, 20, 179, 41));
-    EXPECT_NEAR (133.0 / 358.0, 0.37, 0.005);
+    EXPECT_NEAR ((double) plugInPanel.titleLabel->getX() / 358.0, 0.37, 0.005);
     EXPECT_EQ (plugInPanel.titleLabel->getJustificationType(), juce::Justification::centredLeft);
 
     // ...while the standalone title is centred in the middle half.
@@ -262,15 +263,21 @@ TEST_F (StandaloneSettingsPanelOnDesktop, ListsTheAlsaDevicesAndOpensTheOneChose
 
     if (virtualPort != nullptr)
     {
-        // The MIDI list shows the port once the selector has heard of the change.
+        // The MIDI list shows every input, the port among them, once the selector has heard of the
+        // change.
         ui_testing::DesktopTestWindow::pump (100);
-        bool shown = false;
+        juce::ListBox* midiList = nullptr;
 
-        for (auto* list : findAll<juce::ListBox> (*panel.deviceSelector))
-            if (list->getModel() != nullptr && list->getModel()->getNumRows() == 1)
-                shown = true;
+        for (auto* label : findAll<juce::Label> (*panel.deviceSelector))
+            if (label->getText() == "Active MIDI inputs:")
+                midiList = dynamic_cast<juce::ListBox*> (label->getAttachedComponent());
 
-        EXPECT_TRUE (shown);
+        ASSERT_NE (midiList, nullptr);
+        const auto inputs = juce::MidiInput::getAvailableDevices();
+        EXPECT_EQ (midiList->getModel()->getNumRows(), inputs.size());
+        EXPECT_TRUE (std::any_of (inputs.begin(), inputs.end(),
+                                  [] (const auto& input)
+                                  { return input.name == "Torvane test controller"; }));
     }
 }
 
