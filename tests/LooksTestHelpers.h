@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+
 /** Pixel helpers for the headless drawing tests: everything is painted into ARGB images that
     start fully transparent.
 */
@@ -20,6 +22,23 @@ inline juce::Image paintComponent (juce::Component& c)
     c.paintEntireComponent (g, true);
     return image;
 }
+
+/** A component that wears a look for the length of a test and drops it before the look goes. */
+template <typename ComponentType>
+struct Wearing
+{
+    template <typename... Args>
+    Wearing (juce::LookAndFeel& look, int w, int h, Args&&... args)
+        : component (std::forward<Args> (args)...)
+    {
+        component.setLookAndFeel (&look);
+        component.setBounds (0, 0, w, h);
+    }
+
+    ~Wearing() { component.setLookAndFeel (nullptr); }
+
+    ComponentType component;
+};
 
 /** Largest difference of any channel, alpha included. */
 inline int distance (juce::Colour a, juce::Colour b)

@@ -11,23 +11,6 @@ using namespace LooksTest;
 
 namespace
 {
-/** A component that wears a look for the length of a test and drops it before the look goes. */
-template <typename ComponentType>
-struct Wearing
-{
-    template <typename... Args>
-    Wearing (juce::LookAndFeel& look, int w, int h, Args&&... args)
-        : component (std::forward<Args> (args)...)
-    {
-        component.setLookAndFeel (&look);
-        component.setBounds (0, 0, w, h);
-    }
-
-    ~Wearing() { component.setLookAndFeel (nullptr); }
-
-    ComponentType component;
-};
-
 juce::Label& labelOf (juce::ComboBox& box)
 {
     for (auto* child : box.getChildren())

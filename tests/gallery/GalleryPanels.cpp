@@ -2,6 +2,7 @@
 // at the size the editor gives it, with some content filled in.
 
 #include "Gallery.h"
+#include "standalone/AlsaNullSinks.h"
 #include "standalone/OZStandaloneFilterWindow.h"
 #include "standalone/XErrorTolerance.h"
 #include "ui/components/OZPresetsBottomPanel.h"
@@ -87,32 +88,68 @@ bool renderPlugInSettings (const juce::File& folder)
 
 bool renderStandaloneSettings (const juce::File& folder)
 {
-    // With a display, the panel finds a running holder as in the program and shows its devices.
-    std::unique_ptr<juce::OZStandaloneFilterWindow> window;
-    const auto previousType = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
-
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
-    {
-        standalone_testing::tolerateXErrors();
-        juce::PluginHostType::jucePlugInClientCurrentWrapperType =
-            juce::AudioProcessor::wrapperType_Standalone;
-        window = std::make_unique<juce::OZStandaloneFilterWindow> ("Torvane", OZPalette::black, nullptr);
-    }
-
-    bool ok = false;
+    // Without a display there is no running holder: the panel shows the table alone.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
         OZSettingsPanel panel;
         panel.setSize (358, 699);
         fillMapping (panel.midiCCComponent);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-        ok = saveOnBackdrop (panel, OZPalette::controlFill,
-                             folder.getChildFile (panel.deviceSelector != nullptr
-                                                      ? "panels-settings-standalone-358x699.png"
-                                                      : "panels-settings-standalone-no-devices-358x699.png"));
+        return saveOnBackdrop (panel, OZPalette::controlFill,
+                               folder.getChildFile ("panels-settings-standalone-no-devices-358x699.png"));
     }
 
-    window = nullptr;
+    // With one, the panel finds a running holder as in the program and shows its devices: JUCE's
+    // ALSA device type on null sinks, with no device open and with each sink open, at the sizes of
+    // the full and the collapsed window (the top of the scrolling area).
+    standalone_testing::tolerateXErrors();
+    const auto previousType = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    bool ok = true;
+
+    {
+        const standalone_testing::ScopedAlsaNullSinks sinks { 2, 8, 32 };
+        auto window = std::make_unique<juce::OZStandaloneFilterWindow> ("Torvane", OZPalette::black, nullptr);
+        auto& manager = window->getPluginHolder()->deviceManager;
+
+        OZSettingsPanel panel;
+        fillMapping (panel.midiCCComponent);
+
+        for (const auto channels : { 0, 2, 8, 32 })
+        {
+            if (channels == 0)
+            {
+                manager.closeAudioDevice();
+            }
+            else
+            {
+                auto setup = manager.getAudioDeviceSetup();
+                setup.outputDeviceName = setup.inputDeviceName =
+                    standalone_testing::ScopedAlsaNullSinks::nameFor (channels);
+                setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
+                manager.setAudioDeviceSetup (setup, true);
+            }
+
+            // The selector hears of the change through the message loop.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+            const auto state =
+                channels == 0 ? juce::String ("no-device") : juce::String (channels) + "-channels";
+
+            for (const auto size : { juce::Point<int> (358, 699), juce::Point<int> (287, 560) })
+            {
+                panel.setSize (size.x, size.y);
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                ok = saveOnBackdrop (panel, OZPalette::controlFill,
+                                     folder.getChildFile ("panels-settings-standalone-" + state + "-" +
+                                                          juce::String (size.x) + "x" +
+                                                          juce::String (size.y) + ".png")) &&
+                     ok;
+            }
+        }
+
+        // The null sinks keep the audio thread busy: close the device before anything else.
+        manager.closeAudioDevice();
+    }
+
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = previousType;
     return ok;
 }

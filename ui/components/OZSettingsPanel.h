@@ -12,8 +12,13 @@ class OZStandalonePluginHolder;
 }
 
 /** The standalone program's settings pop-up: title, close button, the audio and MIDI device
-    selector of the running plug-in holder, and the MIDI mapping table over the lower part of the
-    selector's area. It reports only the close button.
+    selector of the running plug-in holder, and below it the MIDI mapping table. It reports only
+    the close button.
+
+    The selector sizes itself to what it shows (channel lists, rates, buffer sizes and MIDI inputs
+    appear once a device is open), so the panel follows its real height: the table starts where
+    the selector ends, never higher than its usual place at 57.7 % of the panel, and the selector
+    and the table scroll together under the title when the panel is too short for both.
 
     Without a running holder (it is never built that way in the program) the panel shows the
     mapping table alone: the selector is not created. */
@@ -43,6 +48,14 @@ struct OZSettingsPanel : public juce::Component
     std::unique_ptr<juce::AudioDeviceSelectorComponent> deviceSelector;
     OZSettingsLAF deviceSelectorLookAndFeel;
 
+    /** The area under the title that scrolls, and what it shows: the selector, then the table. */
+    juce::Viewport scrollArea;
+    juce::Component scrollContent;
+
 private:
+    void layOutScrollContent();
+
+    bool layingOut = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OZSettingsPanel)
 };

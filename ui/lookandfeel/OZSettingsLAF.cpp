@@ -6,6 +6,20 @@
 #include "OZPalette.h"
 #include "OZPopupMenuItem.h"
 
+OZSettingsLAF::OZSettingsLAF()
+{
+    // The selector's captions like the mapping table's; its lists on the table's fill, with the
+    // table's scroll-bar thumb, light item text and an accent tint on the selected row. The fill
+    // is not quite opaque: JUCE paints an opaque list's viewport over what the list itself draws,
+    // which would hide the selector's "(No MIDI inputs available)" from an empty MIDI list.
+    setColour (juce::Label::textColourId, OZPalette::dimText);
+    setColour (juce::ListBox::backgroundColourId, OZPalette::controlFill.withAlpha ((juce::uint8) 0xfe));
+    setColour (juce::ListBox::outlineColourId, OZPalette::transparent);
+    setColour (juce::ListBox::textColourId, OZPalette::lightText);
+    setColour (juce::TextEditor::highlightColourId, OZPalette::accent);
+    setColour (juce::ScrollBar::thumbColourId, OZPalette::mutedFill);
+}
+
 void OZSettingsLAF::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float, float h,
                                  bool ticked, bool isEnabled, bool, bool)
 {
@@ -86,5 +100,51 @@ void OZSettingsLAF::positionComboBoxText (juce::ComboBox& box, juce::Label& labe
 
 juce::Font OZSettingsLAF::getLabelFont (juce::Label& label)
 {
-    return getSemiBoldFont ((float) juce::roundToInt (0.42f * (float) label.getHeight()), 0.1f);
+    auto height = label.getHeight();
+
+    if (!lastComboBoxBounds.isEmpty())
+        height = juce::jmin (height, lastComboBoxBounds.getHeight());
+
+    return getSemiBoldFont ((float) juce::roundToInt (0.42f * (float) height), 0.1f);
+}
+
+void OZSettingsLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button,
+                                          const juce::Colour& backgroundColour,
+                                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    buttonLook.drawButtonBackground (g, button, backgroundColour, shouldDrawButtonAsHighlighted,
+                                     shouldDrawButtonAsDown);
+}
+
+juce::Font OZSettingsLAF::getTextButtonFont (juce::TextButton& button, int buttonHeight)
+{
+    return buttonLook.getTextButtonFont (button, buttonHeight);
+}
+
+void OZSettingsLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button,
+                                    bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    buttonLook.drawButtonText (g, button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+}
+
+void OZSettingsLAF::drawLevelMeter (juce::Graphics& g, int width, int height, float level)
+{
+    constexpr int numBlocks = 7;
+    const auto w = (float) width;
+    const auto h = (float) height;
+
+    g.setColour (OZPalette::controlFill);
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 0.5f * h);
+
+    // The blocks keep clear of the pill's rounded ends.
+    const auto inner = juce::Rectangle<float> (0.0f, 0.0f, w, h).reduced (0.3f * h);
+    const auto pitch = inner.getWidth() / (float) numBlocks;
+    const auto lit = juce::roundToInt ((float) numBlocks * juce::jlimit (0.0f, 1.0f, level));
+
+    for (int i = 0; i < numBlocks; ++i)
+    {
+        g.setColour (i < lit ? OZPalette::accent : OZPalette::mutedFill);
+        g.fillRoundedRectangle (inner.getX() + (float) i * pitch + 0.1f * pitch, inner.getY(), 0.8f * pitch,
+                                inner.getHeight(), 0.1f * pitch);
+    }
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "OZTextButtonLAF.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The look of the audio and MIDI device selector: the program's combo-box pills without the
     halo, semi-bold labels, the standard popup menus with a font that follows the last laid-out
-    combo box, and accent dots for ticked boxes. */
+    combo box, accent dots for ticked boxes, the pill buttons of the rest of the program (the
+    selector's "Test" button), an input meter in the palette's colours, and lists drawn on the
+    control fill like the mapping table's. */
 struct OZSettingsLAF : public juce::LookAndFeel_V4
 {
-    OZSettingsLAF() = default;
+    OZSettingsLAF();
 
     void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
                       bool isEnabled, bool shouldDrawButtonAsHighlighted,
@@ -29,11 +33,25 @@ struct OZSettingsLAF : public juce::LookAndFeel_V4
                        int buttonW, int buttonH, juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 
+    /** Semi-bold at 42 % of the label's height. A label beside a list is as tall as the list; it
+        keeps the font of a label one row high, a row being as tall as the last laid-out combo
+        box (the selector's rows are its combo boxes). */
     juce::Font getLabelFont (juce::Label&) override;
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+
+    /** The input meter: a control-fill pill holding seven blocks, lit in the accent colour. */
+    void drawLevelMeter (juce::Graphics&, int width, int height, float level) override;
 
     /** The local bounds of the combo box whose text was positioned last. */
     juce::Rectangle<int> lastComboBoxBounds;
 
 private:
+    OZTextButtonLAF buttonLook;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OZSettingsLAF)
 };

@@ -58,14 +58,15 @@ inline void sendToWindow (juce::Component& target, juce::Point<int> local, bool 
     ui_testing::DesktopTestWindow::pump (60);
 }
 
-/** Opens the box's popup with a click and clicks the item at itemIndex (0 = the first item), as a
-    user does. `window` shows the box's top-level component. Returns true once the box shows that
-    item and the menu has gone.
+/** Opens the box's popup with a click (`clickOnBox`, on the top-level component `content`) and
+    clicks the item at itemIndex (0 = the first item), as a user does. Returns true once the box
+    shows that item and the menu has gone.
 
     A menu closes by itself when the program loses the keyboard focus (another program's window
     on a busy shared display can take it): the gesture is then made again, up to three times. */
-inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Component& content,
-                             juce::ComboBox& box, int itemIndex)
+template <typename ClickOnBox>
+inline bool chooseFromComboWith (ClickOnBox&& clickOnBox, juce::Component& content, juce::ComboBox& box,
+                                 int itemIndex)
 {
     const auto waitForNoMenu = []
     {
@@ -78,7 +79,7 @@ inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Compon
     {
         content.toFront (true);
         ui_testing::DesktopTestWindow::pump (20);
-        window.click (content.getLocalPoint (&box, box.getLocalBounds().getCentre()).toFloat());
+        clickOnBox();
 
         // The box opens its menu one message-loop turn later, and the menu ignores a click that
         // comes within a quarter of a second of its opening: wait for both.
@@ -134,5 +135,13 @@ inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Compon
     }
 
     return false;
+}
+/** As chooseFromComboWith, the box clicked through a test window that shows `content`. */
+inline bool chooseFromCombo (ui_testing::DesktopTestWindow& window, juce::Component& content,
+                             juce::ComboBox& box, int itemIndex)
+{
+    return chooseFromComboWith (
+        [&] { window.click (content.getLocalPoint (&box, box.getLocalBounds().getCentre()).toFloat()); },
+        content, box, itemIndex);
 }
 } // namespace panels_testing

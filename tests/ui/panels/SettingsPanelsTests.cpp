@@ -1,12 +1,20 @@
 #include "LooksTestHelpers.h"
 #include "PanelTestHelpers.h"
+#include "standalone/AlsaNullSinks.h"
 #include "standalone/StandaloneTestHelpers.h"
 #include "standalone/XErrorTolerance.h"
 #include "ui/components/OZSettingsPanel.h"
 #include "ui/components/OZSettingsPanelForPlugIn.h"
+#include "ui/lookandfeel/OZFonts.h"
+#include "ui/lookandfeel/OZListBoxLAF.h"
 #include "ui/lookandfeel/OZPalette.h"
+#include "ui/lookandfeel/OZSettingsLAF.h"
+#include "ui/lookandfeel/OZTextButtonLAF.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
 
 namespace
 {
@@ -88,6 +96,8 @@ protected:
     // The program's window is a real window on the shared display, like the test windows.
     ui_testing::ScopedDisplayLock displayLock;
     standalone_testing::ScopedStandaloneWrapperType standalone;
+    // JUCE's real ALSA device type, with two sound cards that need no hardware.
+    standalone_testing::ScopedAlsaNullSinks sinks { 2, 8 };
     std::unique_ptr<juce::OZStandaloneFilterWindow> window;
 };
 } // namespace
@@ -136,7 +146,7 @@ TEST (SettingsPanels, LayoutAtTheEditorSize)
 
     // The plug-in title is a left-justified box starting at 37 % of the width...
     EXPECT_EQ (plugInPanel.titleLabel->getBounds(), juce::Rectangle<int> (133, 20, 179, 41));
-    EXPECT_NEAR (133.0 / 358.0, 0.37, 0.005);
+    EXPECT_NEAR ((double) plugInPanel.titleLabel->getX() / 358.0, 0.37, 0.005);
     EXPECT_EQ (plugInPanel.titleLabel->getJustificationType(), juce::Justification::centredLeft);
 
     // ...while the standalone title is centred in the middle half.
@@ -145,7 +155,14 @@ TEST (SettingsPanels, LayoutAtTheEditorSize)
     EXPECT_EQ ((int) standalonePanel.titleLabel->getFont().getHeight(), 18);
 
     EXPECT_EQ (plugInPanel.midiCCComponent.getBounds(), juce::Rectangle<int> (18, 61, 341, 629));
-    EXPECT_EQ (standalonePanel.midiCCComponent.getBounds(), juce::Rectangle<int> (28, 403, 323, 279));
+
+    // Without a selector the table keeps its usual place, in an area under the title that has
+    // nothing to scroll.
+    auto& table = standalonePanel.midiCCComponent;
+    EXPECT_EQ (standalonePanel.getLocalArea (&table, table.getLocalBounds()),
+               juce::Rectangle<int> (28, 403, 323, 279));
+    EXPECT_EQ (standalonePanel.scrollArea.getBounds(), juce::Rectangle<int> (0, 61, 351, 631));
+    EXPECT_FALSE (standalonePanel.scrollArea.getVerticalScrollBar().isVisible());
 }
 
 TEST (SettingsPanels, PaintTheRoundedBodyInThePanelColour)
@@ -172,59 +189,96 @@ TEST (SettingsPanels, WithoutARunningHolderTheStandalonePanelShowsTheTableAlone)
     EXPECT_EQ (panel.holder, nullptr);
     EXPECT_EQ (panel.deviceSelector, nullptr);
     EXPECT_TRUE (panel.midiCCComponent.isVisible());
-    EXPECT_EQ (panel.midiCCComponent.getParentComponent(), &panel);
+    EXPECT_TRUE (panel.isParentOf (&panel.midiCCComponent));
 
     const auto image = LooksTest::paintComponent (panel);
     EXPECT_TRUE (LooksTest::pixelIs (image, 10, 350, OZPalette::panelBackground));
 }
 
-TEST_F (StandaloneSettingsPanelOnDesktop, ListsTheDeviceTypesAndMidiInputsJuceFinds)
+TEST_F (StandaloneSettingsPanelOnDesktop, ListsTheAlsaDevicesAndOpensTheOneChosen)
 {
     auto* holder = juce::OZStandalonePluginHolder::getInstance();
     ASSERT_NE (holder, nullptr);
+    auto& manager = holder->deviceManager;
+
+    // MIDI inputs come from the ALSA sequencer; where it exists a virtual port is one.
+    std::unique_ptr<juce::MidiOutput> virtualPort;
+
+    if (standalone_testing::ScopedAlsaNullSinks::haveSequencer())
+        virtualPort = juce::MidiOutput::createNewDevice ("Torvane test controller");
+    else
+        std::cout << "NOTE: the ALSA sequencer does not open here: no MIDI input can be made, the MIDI "
+                     "input list is not checked\n";
 
     OZSettingsPanel panel;
     panel.setSize (358, 699);
-    ui_testing::DesktopTestWindow::pump (50);
+    ui_testing::DesktopTestWindow onScreen (panel, { 500, 40 });
 
     ASSERT_EQ (panel.holder, holder);
     ASSERT_NE (panel.deviceSelector, nullptr);
-    EXPECT_EQ (&panel.deviceSelector->deviceManager, &holder->deviceManager);
-    // The selector fits its own height to what it shows; where it starts and its width are ours.
-    EXPECT_EQ (panel.deviceSelector->getBounds().withHeight (548), juce::Rectangle<int> (28, 61, 330, 548));
+    EXPECT_EQ (&panel.deviceSelector->deviceManager, &manager);
     EXPECT_EQ (&panel.deviceSelector->getLookAndFeel(), &panel.deviceSelectorLookAndFeel);
 
-    // The table lies above the selector where they overlap.
-    EXPECT_GT (panel.getIndexOfChildComponent (&panel.midiCCComponent),
-               panel.getIndexOfChildComponent (panel.deviceSelector.get()));
+    // The selector starts under the title at 8 % of the width; the table starts below it.
+    const auto selector =
+        panel.getLocalArea (panel.deviceSelector.get(), panel.deviceSelector->getLocalBounds());
+    EXPECT_EQ (selector.getPosition(), juce::Point<int> (28, 61));
+    EXPECT_GE (panel.getLocalArea (&panel.midiCCComponent, panel.midiCCComponent.getLocalBounds()).getY(),
+               selector.getBottom());
 
-    // Every device type JUCE offers appears in one of the selector's combo boxes (a single type
-    // is shown without a box of its own).
-    juce::StringArray offered;
+    // The program opened the first sink ALSA lists (there is no "default" device here).
+    ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (manager.getCurrentAudioDeviceType(), "ALSA");
+    EXPECT_EQ (manager.getAudioDeviceSetup().outputDeviceName,
+               standalone_testing::ScopedAlsaNullSinks::nameFor (2));
 
-    for (auto* box : findAll<juce::ComboBox> (*panel.deviceSelector))
-        for (int i = 0; i < box->getNumItems(); ++i)
-            offered.add (box->getItemText (i));
+    // The output box names every sink, and choosing one opens it.
+    juce::ComboBox* outputs = nullptr;
 
-    const auto& types = holder->deviceManager.getAvailableDeviceTypes();
+    for (auto* label : findAll<juce::Label> (*panel.deviceSelector))
+        if (label->getText() == "Output:")
+            outputs = dynamic_cast<juce::ComboBox*> (label->getAttachedComponent());
 
-    if (types.size() > 1)
-    {
-        for (auto* type : types)
+    ASSERT_NE (outputs, nullptr);
+    juce::StringArray listed;
+
+    for (int i = 0; i < outputs->getNumItems(); ++i)
+        listed.add (outputs->getItemText (i));
+
+    EXPECT_EQ (listed.joinIntoString ("|"), standalone_testing::ScopedAlsaNullSinks::nameFor (2) + "|" +
+                                                standalone_testing::ScopedAlsaNullSinks::nameFor (8) +
+                                                "|<< none >>");
+
+    ASSERT_TRUE (panels_testing::chooseFromCombo (onScreen, panel, *outputs, 1));
+    ASSERT_TRUE (testing_helpers::pumpUntil (
+        [&]
         {
-            EXPECT_TRUE (offered.contains (type->getTypeName())) << type->getTypeName();
-        }
+            auto* device = manager.getCurrentAudioDevice();
+            return device != nullptr && device->isOpen() && device->getOutputChannelNames().size() == 8;
+        }));
+
+    EXPECT_EQ (manager.getAudioDeviceSetup().outputDeviceName,
+               standalone_testing::ScopedAlsaNullSinks::nameFor (8));
+    EXPECT_TRUE (manager.getCurrentAudioDevice()->isPlaying());
+
+    if (virtualPort != nullptr)
+    {
+        // The MIDI list shows every input, the port among them, once the selector has heard of the
+        // change.
+        ui_testing::DesktopTestWindow::pump (100);
+        juce::ListBox* midiList = nullptr;
+
+        for (auto* label : findAll<juce::Label> (*panel.deviceSelector))
+            if (label->getText() == "Active MIDI inputs:")
+                midiList = dynamic_cast<juce::ListBox*> (label->getAttachedComponent());
+
+        ASSERT_NE (midiList, nullptr);
+        const auto inputs = juce::MidiInput::getAvailableDevices();
+        EXPECT_EQ (midiList->getModel()->getNumRows(), inputs.size());
+        EXPECT_TRUE (std::any_of (inputs.begin(), inputs.end(),
+                                  [] (const auto& input)
+                                  { return input.name == "Torvane test controller"; }));
     }
-
-    // The MIDI inputs list has one row per input (none on a machine without MIDI).
-    const auto inputs = juce::MidiInput::getAvailableDevices();
-    bool foundMidiList = false;
-
-    for (auto* list : findAll<juce::ListBox> (*panel.deviceSelector))
-        if (list->getModel() != nullptr && list->getModel()->getNumRows() == inputs.size())
-            foundMidiList = true;
-
-    EXPECT_TRUE (foundMidiList || inputs.isEmpty()) << inputs.size() << " MIDI inputs";
 }
 
 TEST_F (StandaloneSettingsPanelOnDesktop, SurvivesADeviceThatCannotBeOpened)
@@ -265,4 +319,224 @@ TEST_F (StandaloneSettingsPanelOnDesktop, SurvivesADeviceThatCannotBeOpened)
         manager.setCurrentAudioDeviceType (previousType, true);
 
     ui_testing::DesktopTestWindow::pump (50);
+}
+
+//==============================================================================
+// The looks of the settings: the device selector's (OZSettingsLAF) and the mapping table's list
+// (OZListBoxLAF), drawn into images.
+
+namespace
+{
+juce::Image paintTickBox (juce::LookAndFeel& look, bool ticked, bool enabled, bool highlighted = false)
+{
+    auto image = LooksTest::blankImage (40, 40);
+    juce::Graphics g (image);
+    juce::Component owner;
+    look.drawTickBox (g, owner, 10.0f, 4.0f, 20.0f, 20.0f, ticked, enabled, highlighted, false);
+    return image;
+}
+
+bool isSemiBold (const juce::Font& font)
+{
+    return font.getTypefacePtr() == getTypefaces()[1].getTypefacePtr();
+}
+
+/** A list that writes a message over its background when it has no rows, as JUCE's MIDI input
+    list does ("(No MIDI inputs available)"). */
+struct ListWithAnEmptyMessage : juce::ListBox
+{
+    void paint (juce::Graphics& g) override
+    {
+        juce::ListBox::paint (g);
+        g.setColour (juce::Colours::red);
+        g.fillRect (10, 10, 20, 10);
+    }
+};
+} // namespace
+
+TEST (SettingsLooks, ATickIsAnAccentDotBelowTheBoxTopAndNothingWhenNotTicked)
+{
+    OZSettingsLAF selectorLook;
+    OZListBoxLAF listLook;
+
+    for (auto* look : { (juce::LookAndFeel*) &selectorLook, (juce::LookAndFeel*) &listLook })
+    {
+        SCOPED_TRACE (look == &selectorLook ? "selector" : "mapping list");
+
+        // A box at (10, 4), 20 high: a dot 16 across at (10.1, 6), that is 1.5 times the box's top.
+        const auto enabled = paintTickBox (*look, true, true);
+        EXPECT_TRUE (LooksTest::pixelIs (enabled, 18, 14, OZPalette::accent));
+        EXPECT_TRUE (LooksTest::pixelIs (enabled, 18, 21, OZPalette::accent, 60));
+        EXPECT_TRUE (LooksTest::pixelIs (enabled, 18, 5, OZPalette::transparent, 0));
+        EXPECT_TRUE (LooksTest::pixelIs (enabled, 18, 23, OZPalette::transparent, 0));
+        EXPECT_TRUE (LooksTest::pixelIs (enabled, 28, 14, OZPalette::transparent, 0));
+        EXPECT_EQ (LooksTest::paintedArea (enabled), juce::Rectangle<int> (10, 6, 17, 16));
+
+        const auto disabled = paintTickBox (*look, true, false);
+        EXPECT_TRUE (LooksTest::pixelIs (disabled, 18, 14, OZPalette::disabledTick));
+        EXPECT_EQ (LooksTest::countPixels (disabled, OZPalette::accent, 40), 0);
+
+        // No outline, no box: an unticked box draws nothing, highlighted or not.
+        EXPECT_TRUE (LooksTest::paintedArea (paintTickBox (*look, false, true)).isEmpty());
+        EXPECT_TRUE (LooksTest::paintedArea (paintTickBox (*look, false, false, true)).isEmpty());
+    }
+}
+
+TEST (SettingsLooks, PopupFontIsHalfAsHighAsTheLastLaidOutComboBox)
+{
+    OZSettingsLAF look;
+    EXPECT_LE (look.getPopupMenuFont().getHeight(), 0.1f); // 0, as far as a JUCE font goes
+
+    LooksTest::Wearing<juce::ComboBox> box (look, 100, 30);
+    EXPECT_EQ (look.lastComboBoxBounds, juce::Rectangle<int> (0, 0, 100, 30));
+    EXPECT_FLOAT_EQ (look.getPopupMenuFont().getHeight(), 15.0f);
+    EXPECT_TRUE (isSemiBold (look.getPopupMenuFont()));
+
+    box.component.setSize (120, 25);
+    EXPECT_FLOAT_EQ (look.getPopupMenuFont().getHeight(), 12.0f); // half of 25, cut to whole pixels
+
+    // Items of that menu: accent text when ticked, the menu highlight behind the highlighted one.
+    auto image = LooksTest::blankImage (200, 30);
+    {
+        juce::Graphics g (image);
+        look.drawPopupMenuBackground (g, 200, 30);
+        look.drawPopupMenuItem (g, { 0, 0, 200, 30 }, false, true, true, true, false, "Null sink", {},
+                                nullptr, nullptr);
+    }
+    EXPECT_TRUE (LooksTest::pixelIs (image, 0, 0, OZPalette::controlFill));
+    EXPECT_TRUE (LooksTest::pixelIs (image, 2, 2, OZPalette::menuHighlight));
+    EXPECT_GT (LooksTest::countPixels (image, OZPalette::accent, 8), 10);
+}
+
+TEST (SettingsLooks, ComboBoxIsAPillWithoutHaloWithAccentTextInASmallFont)
+{
+    OZSettingsLAF look;
+    LooksTest::Wearing<juce::ComboBox> box (look, 100, 30);
+    box.component.setColour (juce::ComboBox::textColourId, juce::Colours::red);
+
+    const auto image = LooksTest::paintComponent (box.component);
+
+    EXPECT_EQ (box.component.findColour (juce::ComboBox::textColourId), OZPalette::accent);
+    EXPECT_TRUE (LooksTest::pixelIs (image, 50, 15, OZPalette::controlFill));
+    EXPECT_TRUE (LooksTest::pixelIs (image, 50, 0, OZPalette::controlFill)); // no light rim along the top
+    EXPECT_TRUE (LooksTest::pixelIs (image, 1, 1, OZPalette::transparent));
+    EXPECT_TRUE (LooksTest::pixelIs (image, 98, 28, OZPalette::transparent));
+
+    // The chevron in dim text: brighter than the fill around the apex at (85, 16.8).
+    const auto p = image.getPixelAt (85, 16);
+    EXPECT_GT ((int) p.getRed() + p.getGreen() + p.getBlue(), (int) OZPalette::controlFill.getRed() +
+                                                                  OZPalette::controlFill.getGreen() +
+                                                                  OZPalette::controlFill.getBlue() + 30);
+
+    juce::Label* text = nullptr;
+
+    for (auto* child : box.component.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            text = label;
+
+    ASSERT_NE (text, nullptr);
+    EXPECT_EQ (text->getBounds(), juce::Rectangle<int> (10, 0, 81, 30));
+    EXPECT_FLOAT_EQ (text->getFont().getHeight(), 6.0f);
+}
+
+TEST (SettingsLooks, CaptionsAreSemiBoldDimTextOneRowHighEvenBesideATallList)
+{
+    OZSettingsLAF look;
+    LooksTest::Wearing<juce::Label> row (look, 100, 24, juce::String(), "Output:");
+    LooksTest::Wearing<juce::Label> tall (look, 100, 46, juce::String(), "Active MIDI inputs:");
+
+    EXPECT_FLOAT_EQ (look.getLabelFont (row.component).getHeight(), 10.0f); // 42 % of 24, rounded
+    EXPECT_TRUE (isSemiBold (look.getLabelFont (row.component)));
+
+    // Before any combo box there is no row to go by.
+    EXPECT_FLOAT_EQ (look.getLabelFont (tall.component).getHeight(), 19.0f);
+
+    // Beside a list two rows high, the caption keeps the font of a row (the selector's combo boxes).
+    LooksTest::Wearing<juce::ComboBox> box (look, 140, 24);
+    EXPECT_FLOAT_EQ (look.getLabelFont (tall.component).getHeight(), 10.0f);
+
+    const auto image = LooksTest::paintComponent (row.component);
+    EXPECT_GT (LooksTest::countPixels (image, OZPalette::dimText, 12), 5);
+    EXPECT_EQ (LooksTest::countPixels (image, juce::Colours::white, 60), 0);
+}
+
+TEST (SettingsLooks, TheSelectorsButtonsAreThePillButtonsOfTheRestOfTheProgram)
+{
+    OZSettingsLAF look;
+    OZTextButtonLAF pillLook;
+
+    for (const auto down : { false, true })
+    {
+        SCOPED_TRACE (down ? "pressed" : "idle");
+        LooksTest::Wearing<juce::TextButton> selectors (look, 48, 24, "Test");
+        LooksTest::Wearing<juce::TextButton> pill (pillLook, 48, 24, "Test");
+
+        if (down)
+        {
+            selectors.component.setState (juce::Button::buttonDown);
+            pill.component.setState (juce::Button::buttonDown);
+        }
+
+        const auto image = LooksTest::paintComponent (selectors.component);
+        EXPECT_TRUE (LooksTest::samePixels (image, LooksTest::paintComponent (pill.component)));
+        EXPECT_TRUE (LooksTest::pixelIs (image, 3, 12, down ? OZPalette::accent : OZPalette::controlFill));
+        EXPECT_TRUE (LooksTest::pixelIs (image, 0, 0, OZPalette::transparent));
+    }
+
+    LooksTest::Wearing<juce::TextButton> selectors (look, 48, 24, "Test");
+    EXPECT_EQ (look.getTextButtonFont (selectors.component, 24).getHeight(),
+               pillLook.getTextButtonFont (selectors.component, 24).getHeight());
+}
+
+TEST (SettingsLooks, InputMeterIsAPillOfBlocksLitFromTheLeftInTheAccentColour)
+{
+    OZSettingsLAF look;
+
+    const auto paintMeter = [&] (float level)
+    {
+        auto image = LooksTest::blankImage (48, 24);
+        juce::Graphics g (image);
+        look.drawLevelMeter (g, 48, 24, level);
+        return image;
+    };
+
+    /** The columns that hold a pixel of this colour. */
+    const auto columnsOf = [] (const juce::Image& image, juce::Colour colour)
+    {
+        juce::Range<int> columns;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (LooksTest::countPixels (image.getClippedImage ({ x, 0, 1, image.getHeight() }), colour, 4) >
+                0)
+                columns = columns.isEmpty() ? juce::Range<int> (x, x + 1) : columns.getUnionWith (x);
+
+        return columns;
+    };
+
+    const auto silent = paintMeter (0.0f);
+    EXPECT_TRUE (LooksTest::pixelIs (silent, 0, 0, OZPalette::transparent));
+    EXPECT_TRUE (LooksTest::pixelIs (silent, 24, 3, OZPalette::controlFill));
+    EXPECT_TRUE (columnsOf (silent, OZPalette::accent).isEmpty());
+    EXPECT_GT (columnsOf (silent, OZPalette::mutedFill).getLength(), 30);
+
+    const auto full = paintMeter (1.0f);
+    EXPECT_TRUE (columnsOf (full, OZPalette::mutedFill).isEmpty());
+    EXPECT_GT (columnsOf (full, OZPalette::accent).getLength(), 30);
+
+    const auto half = paintMeter (0.5f);
+    const auto lit = columnsOf (half, OZPalette::accent);
+    const auto unlit = columnsOf (half, OZPalette::mutedFill);
+    ASSERT_FALSE (lit.isEmpty());
+    ASSERT_FALSE (unlit.isEmpty());
+    EXPECT_LT (lit.getEnd(), unlit.getStart());
+}
+
+TEST (SettingsLooks, ListsLieOnTheControlFillAndStillShowWhatTheyDrawWhenEmpty)
+{
+    OZSettingsLAF look;
+    LooksTest::Wearing<ListWithAnEmptyMessage> list (look, 100, 50);
+
+    const auto image = LooksTest::paintComponent (list.component);
+    EXPECT_TRUE (LooksTest::pixelIs (image, 60, 40, OZPalette::controlFill));
+    EXPECT_TRUE (LooksTest::pixelIs (image, 20, 15, juce::Colours::red));
 }
