@@ -70,6 +70,9 @@ protected:
         return w;
     }
 
+    // The display stays this test's between its windows: no other test's window takes the focus or
+    // the pointer in between.
+    ui_testing::ScopedDisplayLock displayLock;
     HostXErrorWatch watch;
     HostXWindowActions host;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
