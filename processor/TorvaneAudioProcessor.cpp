@@ -3,6 +3,7 @@
 #include "MidiActions.h"
 #include "ParameterIds.h"
 #include "StateKeys.h"
+#include "editor/OZXErrorFilter.h"
 #include "editor/TorvaneAudioProcessorEditor.h"
 
 // The processor's definitions are split by concern: this file holds the shell (construction,
@@ -119,6 +120,8 @@ bool TorvaneAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* TorvaneAudioProcessor::createEditor()
 {
+    // Before the window exists: whatever a host does to it, its X errors must not end the host.
+    OZXErrorFilter::installForPlugIn();
     return new TorvaneAudioProcessorEditor (*this);
 }
 

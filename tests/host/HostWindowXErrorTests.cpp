@@ -1,0 +1,197 @@
+#include "HostFocusChurn.h"
+#include "HostTestHelpers.h"
+#include "HostXErrorWatch.h"
+#include "HostXWindowActions.h"
+
+#include <functional>
+#include <map>
+
+namespace
+{
+using host_testing::HostFocusChurn;
+using host_testing::HostXErrorWatch;
+using host_testing::HostXWindowActions;
+
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// The XEmbed messages a GTK socket sends to the window embedded in it.
+constexpr long xembedEmbeddedNotify = 0, xembedWindowActivate = 1, xembedWindowDeactivate = 2,
+               xembedFocusIn = 4, xembedFocusOut = 5, xembedFocusCurrent = 0;
+
+/** A list of errors, each kind once with its count. */
+std::string summary (const std::vector<std::string>& errors)
+{
+    std::map<std::string, int> kinds;
+
+    for (const auto& error : errors)
+        ++kinds[error];
+
+    std::string lines = std::to_string (errors.size()) + " X errors through the plug-in:";
+
+    for (const auto& [kind, count] : kinds)
+        lines += "\n  " + std::to_string (count) + " x " + kind;
+
+    return lines;
+}
+
+/** A host that ends on any X error raised through the plug-in, as a GTK host does, with windows
+    and a connection of its own beside the test host's JUCE window. */
+class VST3HostWindowInAStrictHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (host.isOpen());
+        watch.addHostConnection (host.connection());
+        plugin = loadTorvane();
+        ASSERT_NE (plugin, nullptr);
+    }
+
+    /** The view's window and the host window holding it, as the host's toolkit sees them. */
+    struct Windows
+    {
+        unsigned long view = 0, holder = 0;
+    };
+
+    Windows windowsOf (HostedPluginWindow& window)
+    {
+        auto* peer = window.editor != nullptr ? window.editor->getPeer() : nullptr;
+
+        if (peer == nullptr)
+            return {};
+
+        Windows w;
+        w.view =
+            host.findForeignWindowBelow ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+        w.holder = host.parentOf (w.view);
+        return w;
+    }
+
+    // The display stays this test's between its windows: no other test's window takes the focus or
+    // the pointer in between.
+    ui_testing::ScopedDisplayLock displayLock;
+    HostXErrorWatch watch;
+    HostXWindowActions host;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+
+TEST_F (VST3HostWindowInAStrictHost, NothingTheHostDoesWithTheWindowRaisesAnXErrorThroughThePlugIn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (HostXWindowActions&, const Windows&)> act; // between open and close
+    };
+
+    const Case cases[] = {
+        { "opened and closed at once", [] (auto&, auto&) {} },
+        { "closed after it was drawn", [] (auto&, auto&) { pump (150); } },
+        { "resized by the host as it closes",
+          [] (auto& x, auto& w)
+          {
+              pump (100);
+              x.resize (w.holder, 800, 600);
+              x.resize (w.view, 800, 600);
+              x.sync();
+          } },
+        { "moved into another host window, which the host then destroys",
+          [] (auto& x, auto& w)
+          {
+              pump (100);
+              const auto other = x.createTopLevel (1024, 768);
+              x.reparent (w.holder, other);
+              x.sync();
+              pump (50);
+              x.destroy (other);
+              x.sync();
+              pump (50);
+          } },
+        { "focus messages still queued when the host destroys its window",
+          [] (auto& x, auto& w)
+          {
+              pump (100);
+              x.sendXEmbed (w.view, xembedEmbeddedNotify, 0, (long) w.holder, 0);
+              x.sendXEmbed (w.view, xembedWindowActivate);
+              x.sendXEmbed (w.view, xembedFocusIn, xembedFocusCurrent);
+              x.sendXEmbed (w.view, xembedFocusOut);
+              x.sendXEmbed (w.view, xembedWindowDeactivate);
+              x.destroy (w.holder);
+              x.sync();
+              pump (50);
+          } },
+        { "its window destroyed by the host before the view is removed",
+          [] (auto& x, auto& w)
+          {
+              pump (100);
+              x.destroy (w.holder);
+              x.sync();
+              pump (50);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        for (int round = 0; round < 3; ++round)
+        {
+            {
+                HostedPluginWindow window (*plugin);
+                ASSERT_NE (window.editor, nullptr);
+                pump (20);
+                const auto windows = windowsOf (window);
+                ASSERT_NE (windows.view, 0u) << "the plug-in's view is not inside the host window";
+                c.act (host, windows);
+            }
+
+            pump (50);
+        }
+
+        const auto errors = watch.takePlugInErrors();
+        EXPECT_TRUE (errors.empty()) << summary (errors);
+    }
+}
+
+TEST_F (VST3HostWindowInAStrictHost, FocusMessagesWhileTheFocusedWindowComesAndGoesRaiseNoXError)
+{
+    {
+        HostedPluginWindow window (*plugin);
+        ASSERT_NE (window.editor, nullptr);
+        pump (100);
+        const auto windows = windowsOf (window);
+        ASSERT_NE (windows.view, 0u);
+
+        // Away from the windows: while the focus is on the root window, X gives the window under
+        // the pointer focus events of its own, which this test leaves out.
+        host.movePointerTo (1270, 1010);
+        host.sync();
+
+        HostFocusChurn churn (watch);
+        ASSERT_TRUE (churn.isRunning());
+
+        // Focus in and out, with the plug-in's event loop run between messages, until the focus has
+        // come and gone often enough for the race to be a likely one.
+        const auto until = juce::Time::getMillisecondCounter() + 20000;
+        int messages = 0;
+
+        while ((messages < 400 || churn.windowsGone() < 200) && juce::Time::getMillisecondCounter() < until)
+        {
+            host.sendXEmbed (windows.view, messages++ % 2 == 0 ? xembedFocusIn : xembedFocusOut,
+                             xembedFocusCurrent);
+            host.sync();
+            pump (1);
+        }
+
+        ASSERT_GE (churn.windowsGone(), 200) << "the focus did not come and go";
+        const auto errors = watch.takePlugInErrors();
+        EXPECT_TRUE (errors.empty()) << "while the focus messages came: " << summary (errors);
+    }
+
+    pump (50);
+    const auto errors = watch.takePlugInErrors();
+    EXPECT_TRUE (errors.empty()) << "when the window closed: " << summary (errors);
+}
+} // namespace
