@@ -28,13 +28,7 @@ namespace
 {
 juce::MemoryBlock blockOf (const juce::String& text)
 {
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out << text;
-    out.writeByte (0);
-    return block;
+    return testing_helpers::stateBlockOf (text.toStdString());
 }
 
 juce::MemoryBlock savedBlock (TorvaneAudioProcessor& processor)

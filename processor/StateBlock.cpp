@@ -48,11 +48,14 @@ bool hasReadableExponent (const juce::String& text)
     return true;
 }
 
+/** The first four bytes of a block, as JUCE's copyXmlToBinary writes them ("VC2!"). */
+constexpr juce::uint32 magicNumber = 0x21324356;
+
 /** How deep elements nest in a block this processor writes: the root, and under it the
     parameter children and the presets, which hold properties only. */
 constexpr int deepestNesting = 2;
 
-/** True when the text is UTF-8 as Unicode defines it well-formed: every character in its
+/** True when the text is well-formed UTF-8 as Unicode defines it: every character in its
     shortest form, no surrogate (alone, or paired as CESU-8 writes it) and nothing above
     U+10FFFF. JUCE's own check lets those through, and its reader then decodes them into
     characters: C0 AF into "/", C0 80 into an end of the value, ED A0 80 into a lone surrogate,
@@ -459,7 +462,10 @@ void writeEscaped (juce::OutputStream& out, const char* p)
     }
 }
 
-/** An element as JUCE's createXml makes it and its writer writes it on a single line. */
+/** An element as JUCE's createXml makes it and its writer writes it on a single line. A tree
+    gives its values by name only, each looked up from its first property: that costs the square
+    of an element's properties too, but a pointer comparison a step, and the reader's bounds keep
+    elements small. */
 void writeElement (juce::OutputStream& out, const juce::ValueTree& tree)
 {
     const auto type = tree.getType();
@@ -541,14 +547,23 @@ int countItems (const juce::ValueTree& tree)
     return items;
 }
 
-/** True when what a save writes of the tree stays inside the bounds a block is read with.
-    Saving can write more than the block held: the parameter children the repair adds, the
-    declaration, and characters that take more bytes escaped than as they came (a '"' inside
-    single quotes becomes "&quot;"). Whatever is accepted must read back once saved. */
-bool savesWithinTheBounds (const juce::ValueTree& tree)
+/** True when what a save writes of a tree read from a block of the given size stays inside the
+    bounds a block is read with, so that whatever is accepted reads back once saved. Saving can
+    write more than the block held: the declaration, the parameter children the repair adds,
+    and characters that take more bytes escaped than as they came, six at the most for one byte
+    (a '"' inside single quotes becomes "&quot;", a DEL "&#127;"); values the repair writes back
+    grow by less than the element they stand in. Only a block large enough to come near the
+    bound is measured by writing it. */
+bool savesWithinTheBounds (const juce::ValueTree& tree, int blockSize)
 {
     if (countItems (tree) > StateBlock::maxItems)
         return false;
+
+    constexpr juce::int64 mostBytesWrittenPerByte = 6, declarationAndAddedParameters = 4096;
+
+    if ((juce::int64) blockSize * mostBytesWrittenPerByte + declarationAndAddedParameters <=
+        StateBlock::maxTextBytes)
+        return true;
 
     ByteCounter text;
     writeText (text, tree);
@@ -673,8 +688,6 @@ void putParameterChildrenFirst (juce::ValueTree& tree,
 
 std::unique_ptr<juce::XmlElement> StateBlock::readXml (const void* data, int sizeInBytes)
 {
-    constexpr juce::uint32 magicNumber = 0x21324356;
-
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicNumber)
         return {};
 
@@ -702,7 +715,7 @@ void StateBlock::write (const juce::ValueTree& tree, juce::MemoryBlock& destinat
 {
     {
         juce::MemoryOutputStream out (destination, false);
-        out.writeInt (0x21324356);
+        out.writeInt ((int) magicNumber);
         out.writeInt (0);
         writeText (out, tree);
         out.writeByte (0);
@@ -739,7 +752,7 @@ juce::ValueTree StateBlock::readTree (const void* data, int sizeInBytes,
 
     repair (restored, parameters);
 
-    if (!savesWithinTheBounds (restored))
+    if (!savesWithinTheBounds (restored, sizeInBytes))
         return {};
 
     return restored;

@@ -212,23 +212,11 @@ juce::String nested (const juce::String& tag, int depth)
 const juce::String validXml =
     R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS LoopRangeMin="1" LoopRangeMax="2"/>)";
 
-/** A block from raw bytes, which need not be UTF-8. */
-juce::MemoryBlock makeRawBlock (const std::string& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return block;
-}
-
 /** A root whose LoopRangeMin is `loop`, with the given bytes inside a value. */
 juce::MemoryBlock withBytesInAValue (const std::string& bytes, int loop = 1)
 {
-    return makeRawBlock ("<PARAMETERS LoopRangeMin=\"" + std::to_string (loop) + "\" a=\"x" + bytes +
-                         "y\"/>");
+    return testing_helpers::stateBlockOf ("<PARAMETERS LoopRangeMin=\"" + std::to_string (loop) + "\" a=\"x" +
+                                          bytes + "y\"/>");
 }
 
 /** n attributes with names of their own, as a damaged block might carry them. */
@@ -463,9 +451,11 @@ INSTANTIATE_TEST_SUITE_P (
         RejectedBlock { "TextASaveWritesLongerThanAStateHas",
                         []
                         {
+                            // Just past the bound once each '"' is written "&quot;".
                             return makeBlock (
                                 "<PARAMETERS LoopRangeMin=\"1\" a='" +
-                                juce::String::repeatedString ("\"", ::StateBlock::maxTextBytes / 4) + "'/>");
+                                juce::String::repeatedString ("\"", ::StateBlock::maxTextBytes / 6 + 1) +
+                                "'/>");
                         } },
 
         // Text that is not UTF-8, though JUCE's check lets it through: its reader would decode
@@ -487,8 +477,9 @@ INSTANTIATE_TEST_SUITE_P (
         RejectedBlock { "AStrayContinuationByte", [] { return withBytesInAValue ("\x80"); } },
         RejectedBlock { "ACharacterCutShortBeforeText", [] { return withBytesInAValue ("\xe2\x82"); } },
         RejectedBlock { "ASurrogateInAPreset",
-                        [] {
-                            return makeRawBlock (
+                        []
+                        {
+                            return testing_helpers::stateBlockOf (
                                 "<PARAMETERS LoopRangeMin=\"1\"><Kept a=\"\xed\xb0\x80\"/></PARAMETERS>");
                         } }),
     [] (const auto& row) { return std::string (row.param.name); });
@@ -526,25 +517,37 @@ TEST_P (LargestBlocks, RestoreAndSaveToABlockThatReadsBack)
 
 INSTANTIATE_TEST_SUITE_P (
     State, LargestBlocks,
-    ::testing::Values (LargestBlock { "ARootWithAllThePropertiesItMayHave",
-                                      []
-                                      {
-                                          return makeBlock (
-                                              "<PARAMETERS LoopRangeMin=\"3\"" +
-                                              manyAttributes (::StateBlock::maxRootProperties - 1) + "/>");
-                                      } },
-                       LargestBlock { "APresetWithAllThePropertiesItMayHave",
-                                      []
-                                      {
-                                          return makeBlock (
-                                              R"(<PARAMETERS LoopRangeMin="3"><Kept)" +
-                                              manyAttributes (::StateBlock::maxChildProperties) +
-                                              "/></PARAMETERS>");
-                                      } },
-                       LargestBlock { "AllTheElementsAndPropertiesABlockMayHave",
-                                      [] { return makeBlock (blockOfItems (::StateBlock::maxItems, 3)); } },
-                       LargestBlock { "AllTheTextABlockMayHave", []
-                                      { return makeBlock (blockOfBytes (::StateBlock::maxTextBytes, 3)); } }),
+    ::testing::Values (
+        LargestBlock { "ARootWithAllThePropertiesItMayHave",
+                       []
+                       {
+                           return makeBlock ("<PARAMETERS LoopRangeMin=\"3\"" +
+                                             manyAttributes (::StateBlock::maxRootProperties - 1) + "/>");
+                       } },
+        LargestBlock { "APresetWithAllThePropertiesItMayHave",
+                       []
+                       {
+                           return makeBlock (R"(<PARAMETERS LoopRangeMin="3"><Kept)" +
+                                             manyAttributes (::StateBlock::maxChildProperties) +
+                                             "/></PARAMETERS>");
+                       } },
+        LargestBlock { "AllTheElementsAndPropertiesABlockMayHave",
+                       [] { return makeBlock (blockOfItems (::StateBlock::maxItems, 3)); } },
+        LargestBlock { "AllTheTextABlockMayHave",
+                       [] { return makeBlock (blockOfBytes (::StateBlock::maxTextBytes, 3)); } },
+        LargestBlock { "TextASaveWritesSixFoldUpToTheBound",
+                       []
+                       {
+                           // '"' becomes "&quot;" and DEL "&#127;".
+                           const auto numCharacters = (size_t) (::StateBlock::maxTextBytes - 2048) / 6;
+                           std::string value;
+
+                           while (value.size() < numCharacters)
+                               value += value.size() % 2 == 0 ? '"' : '\x7f';
+
+                           return testing_helpers::stateBlockOf (R"(<PARAMETERS LoopRangeMin="3" a=')" +
+                                                                 value + "'/>");
+                       } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 // No state this processor writes is refused: a state with every key, as many presets as the
