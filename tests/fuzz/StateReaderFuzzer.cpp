@@ -141,11 +141,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (!again.isEquivalentTo (tree))
         fuzz_support::fail (target, "a repaired tree does not read back to itself");
 
-    juce::MemoryBlock juceBlock;
-    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), juceBlock);
+    // JUCE's writer costs the square of an element's properties: it is asked for small blocks
+    // only, which are most inputs (the unit tests compare the two on every kind of value).
+    constexpr size_t comparedWithJuce = 4096;
 
-    if (block != juceBlock)
-        fuzz_support::fail (target, "the state's writer and JUCE's XML writer disagree");
+    if (size <= comparedWithJuce)
+    {
+        juce::MemoryBlock juceBlock;
+        juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), juceBlock);
+
+        if (block != juceBlock)
+            fuzz_support::fail (target, "the state's writer and JUCE's XML writer disagree");
+    }
 
     return 0;
 }
