@@ -165,8 +165,14 @@ int countItems (const juce::ValueTree& tree)
 
 void saveLargest (benchmark::State& state, Shape shape, bool withJuceXml)
 {
-    const auto block = largestBlock (shape);
-    const auto processor = restored (block);
+    // Processors are made and destroyed with the message thread held, as a host makes them on
+    // it: their parameter state's timer runs there.
+    std::unique_ptr<TorvaneAudioProcessor> processor;
+
+    {
+        const juce::MessageManagerLock messageThread;
+        processor = restored (largestBlock (shape));
+    }
 
     if (processor == nullptr)
     {
@@ -188,6 +194,9 @@ void saveLargest (benchmark::State& state, Shape shape, bool withJuceXml)
 
     state.counters["items"] = countItems (processor->parameters.state);
     state.counters["bytes"] = (double) saved.getSize();
+
+    const juce::MessageManagerLock messageThread;
+    processor.reset();
 }
 
 void saveLargestBlock (benchmark::State& state, Shape shape)
