@@ -48,9 +48,72 @@ bool hasReadableExponent (const juce::String& text)
     return true;
 }
 
+/** The first four bytes of a block, as JUCE's copyXmlToBinary writes them ("VC2!"). */
+constexpr juce::uint32 magicNumber = 0x21324356;
+
 /** How deep elements nest in a block this processor writes: the root, and under it the
     parameter children and the presets, which hold properties only. */
 constexpr int deepestNesting = 2;
+
+/** True when the text is well-formed UTF-8 as Unicode defines it: every character in its
+    shortest form, no surrogate (alone, or paired as CESU-8 writes it) and nothing above
+    U+10FFFF. JUCE's own check lets those through, and its reader then decodes them into
+    characters: C0 AF into "/", C0 80 into an end of the value, ED A0 80 into a lone surrogate,
+    which the next save writes as a character reference that no reader accepts. */
+bool isWellFormedUtf8 (std::string_view text)
+{
+    size_t i = 0;
+
+    while (i < text.size())
+    {
+        const auto lead = (unsigned char) text[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The second byte's range rules out the overlong forms, the surrogates and what lies
+        // above U+10FFFF; the bytes after it are plain continuation bytes.
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            length = 3;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            length = 4;
+        else
+            return false;
+
+        if (lead == 0xe0)
+            low = 0xa0;
+        else if (lead == 0xed)
+            high = 0x9f;
+        else if (lead == 0xf0)
+            low = 0x90;
+        else if (lead == 0xf4)
+            high = 0x8f;
+
+        if (text.size() - i < length)
+            return false;
+
+        const auto second = (unsigned char) text[i + 1];
+
+        if (second < low || second > high)
+            return false;
+
+        for (size_t k = 2; k < length; ++k)
+            if (((unsigned char) text[i + k] & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+
+    return true;
+}
 
 /** One flat pass over a block's text that decides whether JUCE's XML reader may be given it.
 
@@ -69,7 +132,10 @@ constexpr int deepestNesting = 2;
     and character data) and refuses anything else, where the two readers could disagree on where
     an element starts or ends. Whitespace and names are taken as ASCII only: where JUCE's verdict
     on a wider character depends on the locale, the block is refused instead. Reading stops at the
-    end of the root element, as JUCE's does. */
+    end of the root element, as JUCE's does.
+
+    On the way it counts what the tree will hold: the attributes of each element, and elements
+    and attributes together, against the bounds of a state block. */
 class PlainXmlScan
 {
 public:
@@ -78,7 +144,7 @@ public:
     {
     }
 
-    bool acceptsNestingUpTo (int maxDepth)
+    bool accepts()
     {
         skipSpaces();
 
@@ -128,12 +194,13 @@ public:
                 // instruction past the declaration, a declaration, a '<' without a name).
                 ++pos;
 
-                if (!skipName())
+                if (!skipName() || ++items > StateBlock::maxItems)
                     return false;
 
-                const auto tag = skipRestOfTag();
+                const auto tag = skipRestOfTag (depth == 0 ? StateBlock::maxRootProperties
+                                                           : StateBlock::maxChildProperties);
 
-                if (tag == Tag::unreadable || depth + 1 > maxDepth)
+                if (tag == Tag::unreadable || depth + 1 > deepestNesting)
                     return false;
 
                 if (tag == Tag::opened)
@@ -245,10 +312,11 @@ private:
         return true;
     }
 
-    /** After a tag's name: attributes as name="value" or name='value', then '>' or "/>". */
-    Tag skipRestOfTag()
+    /** After a tag's name: attributes as name="value" or name='value', then '>' or "/>"; more
+        attributes than allowed, or than the block's items allow, make the tag unreadable too. */
+    Tag skipRestOfTag (int attributesAllowed)
     {
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             skipSpaces();
 
@@ -264,7 +332,7 @@ private:
                 return Tag::opened;
             }
 
-            if (!skipName())
+            if (attributes == attributesAllowed || ++items > StateBlock::maxItems || !skipName())
                 return Tag::unreadable;
 
             skipSpaces();
@@ -313,13 +381,202 @@ private:
 
     std::string_view xml;
     size_t pos = 0;
+    int items = 0;
 };
+
+/** The characters JUCE's XML writer copies as they are; it escapes every other one. */
+struct PlainXmlCharacters
+{
+    constexpr PlainXmlCharacters()
+    {
+        for (const auto c : std::string_view (" .,;:-()_+=?!$#@[]/|*%~{}'\\"))
+            plain[(unsigned char) c] = true;
+
+        for (int c = 0; c < 128; ++c)
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+                plain[c] = true;
+    }
+
+    bool plain[256] {};
+};
+
+constexpr PlainXmlCharacters plainXmlCharacters;
+
+/** A value as JUCE's writer escapes an attribute's: runs of plain characters copied, the four
+    markup characters named, every other character (line breaks and all beyond ASCII) as a
+    decimal character reference. Characters are decoded as JUCE decodes them, so that text which
+    decodes to a zero ends the value there, as it does in JUCE's. */
+void writeEscaped (juce::OutputStream& out, const char* p)
+{
+    for (;;)
+    {
+        const auto* run = p;
+
+        while (plainXmlCharacters.plain[(unsigned char) *p])
+            ++p;
+
+        if (p != run)
+            out.write (run, (size_t) (p - run));
+
+        juce::CharPointer_UTF8 next (p);
+        const auto c = (juce::uint32) next.getAndAdvance();
+        p = next.getAddress();
+
+        switch (c)
+        {
+            case 0:
+                return;
+            case '&':
+                out.write ("&amp;", 5);
+                break;
+            case '"':
+                out.write ("&quot;", 6);
+                break;
+            case '>':
+                out.write ("&gt;", 4);
+                break;
+            case '<':
+                out.write ("&lt;", 4);
+                break;
+            default:
+            {
+                char reference[16];
+                auto* end = reference + sizeof (reference);
+                auto* digits = end;
+                *--digits = ';';
+
+                auto rest = c;
+
+                do
+                {
+                    *--digits = (char) ('0' + rest % 10);
+                    rest /= 10;
+                } while (rest != 0);
+
+                *--digits = '#';
+                *--digits = '&';
+                out.write (digits, (size_t) (end - digits));
+                break;
+            }
+        }
+    }
+}
+
+/** An element as JUCE's createXml makes it and its writer writes it on a single line. A tree
+    gives its values by name only, each looked up from its first property: that costs the square
+    of an element's properties too, but a pointer comparison a step, and the reader's bounds keep
+    elements small. */
+void writeElement (juce::OutputStream& out, const juce::ValueTree& tree)
+{
+    const auto type = tree.getType();
+    out.writeByte ('<');
+    out << type.toString();
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        const auto& value = tree.getProperty (name);
+        out.writeByte (' ');
+
+        if (const auto* binary = value.getBinaryData())
+        {
+            out.write ("base64:", 7);
+            out << name.toString();
+            out.write ("=\"", 2);
+            writeEscaped (out, binary->toBase64Encoding().toRawUTF8());
+        }
+        else
+        {
+            out << name.toString();
+            out.write ("=\"", 2);
+            writeEscaped (out, value.toString().toRawUTF8());
+        }
+
+        out.writeByte ('"');
+    }
+
+    if (tree.getNumChildren() == 0)
+    {
+        out.write ("/>", 2);
+        return;
+    }
+
+    out.writeByte ('>');
+
+    for (const auto& child : tree)
+        writeElement (out, child);
+
+    out.write ("</", 2);
+    out << type.toString();
+    out.writeByte ('>');
+}
+
+/** The text of a tree's block: the declaration JUCE writes, then the tree's element. */
+void writeText (juce::OutputStream& out, const juce::ValueTree& tree)
+{
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+    writeElement (out, tree);
+}
+
+/** Where a tree's text is measured without being kept. */
+class ByteCounter final : public juce::OutputStream
+{
+public:
+    void flush() override {}
+    bool setPosition (juce::int64) override { return false; }
+    juce::int64 getPosition() override { return size; }
+
+    bool write (const void*, size_t numBytes) override
+    {
+        size += (juce::int64) numBytes;
+        return true;
+    }
+
+private:
+    juce::int64 size = 0;
+};
+
+/** Elements and properties of a tree. */
+int countItems (const juce::ValueTree& tree)
+{
+    auto items = 1 + tree.getNumProperties();
+
+    for (const auto& child : tree)
+        items += countItems (child);
+
+    return items;
+}
+
+/** True when what a save writes of a tree read from a block of the given size stays inside the
+    bounds a block is read with, so that whatever is accepted reads back once saved. Saving can
+    write more than the block held: the declaration, the parameter children the repair adds,
+    and characters that take more bytes escaped than as they came, six at the most for one byte
+    (a '"' inside single quotes becomes "&quot;", a DEL "&#127;"); values the repair writes back
+    grow by less than the element they stand in. Only a block large enough to come near the
+    bound is measured by writing it. */
+bool savesWithinTheBounds (const juce::ValueTree& tree, int blockSize)
+{
+    if (countItems (tree) > StateBlock::maxItems)
+        return false;
+
+    constexpr juce::int64 mostBytesWrittenPerByte = 6, declarationAndAddedParameters = 4096;
+
+    if ((juce::int64) blockSize * mostBytesWrittenPerByte + declarationAndAddedParameters <=
+        StateBlock::maxTextBytes)
+        return true;
+
+    ByteCounter text;
+    writeText (text, tree);
+    return text.getPosition() <= StateBlock::maxTextBytes;
+}
 
 /** True when an element of the tree holds a property twice: the block named an attribute twice
     (a document that is not well-formed XML), or gave it once plainly and once base64-encoded.
     JUCE's reader keeps both, so the tree would hold two values under one key, of which saving
-    keeps one and reading uses the other. Names are pooled, so equal names are one pointer:
-    sorting the pointers brings repeats side by side, O(n log n) per element. */
+    keeps one and reading uses the other. A binary value counts under the name it is written
+    with ("base64:" and its key): beside a text property of that name, saving would write the
+    attribute twice. Names are pooled, so equal names are one pointer: sorting the pointers
+    brings repeats side by side, O(n log n) per element. */
 bool repeatsAProperty (const juce::ValueTree& tree, std::vector<const void*>& names)
 {
     const auto numProperties = tree.getNumProperties();
@@ -327,9 +584,30 @@ bool repeatsAProperty (const juce::ValueTree& tree, std::vector<const void*>& na
     if (numProperties > 1)
     {
         names.clear();
+        bool namesBase64 = false;
 
         for (int i = 0; i < numProperties; ++i)
-            names.push_back (tree.getPropertyName (i).getCharPointer().getAddress());
+        {
+            const auto name = tree.getPropertyName (i);
+            namesBase64 = namesBase64 || name.toString().startsWith ("base64:");
+            names.push_back (name.getCharPointer().getAddress());
+        }
+
+        // Only a text property whose name starts "base64:" can meet a binary one (values are
+        // looked up by name, so this is done for such elements alone). The written names are
+        // kept while their pointers are compared.
+        std::vector<juce::Identifier> writtenNames;
+
+        for (int i = 0; namesBase64 && i < numProperties; ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+
+            if (tree.getProperty (name).isBinaryData())
+            {
+                writtenNames.emplace_back ("base64:" + name.toString());
+                names[(size_t) i] = writtenNames.back().getCharPointer().getAddress();
+            }
+        }
 
         std::sort (names.begin(), names.end());
 
@@ -410,8 +688,6 @@ void putParameterChildrenFirst (juce::ValueTree& tree,
 
 std::unique_ptr<juce::XmlElement> StateBlock::readXml (const void* data, int sizeInBytes)
 {
-    constexpr juce::uint32 magicNumber = 0x21324356;
-
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicNumber)
         return {};
 
@@ -426,11 +702,27 @@ std::unique_ptr<juce::XmlElement> StateBlock::readXml (const void* data, int siz
     const auto* text = static_cast<const char*> (data) + 8;
     const auto numBytes = (int) strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, length));
 
-    if (numBytes == 0 || !juce::CharPointer_UTF8::isValidString (text, numBytes) ||
-        !PlainXmlScan ({ text, (size_t) numBytes }).acceptsNestingUpTo (deepestNesting))
+    const std::string_view view (text, (size_t) numBytes);
+
+    if (numBytes == 0 || numBytes > maxTextBytes || !isWellFormedUtf8 (view) ||
+        !PlainXmlScan (view).accepts())
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text, numBytes));
+}
+
+void StateBlock::write (const juce::ValueTree& tree, juce::MemoryBlock& destination)
+{
+    {
+        juce::MemoryOutputStream out (destination, false);
+        out.writeInt ((int) magicNumber);
+        out.writeInt (0);
+        writeText (out, tree);
+        out.writeByte (0);
+    }
+
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) destination.getSize() - 9);
+    std::memcpy (juce::addBytesToPointer (destination.getData(), 4), &length, sizeof (length));
 }
 
 juce::ValueTree StateBlock::readTree (const void* data, int sizeInBytes,
@@ -459,6 +751,10 @@ juce::ValueTree StateBlock::readTree (const void* data, int sizeInBytes,
     }
 
     repair (restored, parameters);
+
+    if (!savesWithinTheBounds (restored, sizeInBytes))
+        return {};
+
     return restored;
 }
 

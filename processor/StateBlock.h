@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ParameterIds.h"
+#include "StateKeys.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -11,18 +14,50 @@
     either refused as a whole or turned into a tree the processor and the editor can rely on. */
 struct StateBlock
 {
+    /** How much a block may hold. Everything a block holds is kept in the state and written
+        again by every save, so a block far larger than any state would make every later save
+        slow. A state holds the root's keys with one slot-list entry per preset, one parameter
+        child with two keys per parameter, and the presets; the bounds allow every element twice
+        the keys this processor writes into it, and a whole block as many elements and
+        properties as a state with `presetsAtMost` full presets, far more than anyone keeps. So
+        no block this processor or an earlier version wrote is refused, and the largest block
+        that is accepted still saves in milliseconds (bench/StateBench.cpp). */
+    static constexpr int presetsAtMost = 256;
+    static constexpr int maxRootProperties = 2 * (StateKeys::numRootKeys + presetsAtMost);
+    static constexpr int maxChildProperties = 2 * StateKeys::numPresetKeys;
+
+    /** Elements and properties together. */
+    static constexpr int maxItems = 1 + StateKeys::numRootKeys + presetsAtMost +
+                                    (int) ParameterIds::all.size() * (1 + 2) +
+                                    presetsAtMost * (1 + StateKeys::numPresetKeys);
+
+    /** The text, at 32 bytes an item: a saved state averages under 20 (a level with 17 digits
+        and its key take 30). */
+    static constexpr int maxTextBytes = 32 * maxItems;
+
     /** The XML of a block, read as AudioProcessor::getXmlFromBinary reads it (magic number,
         length, then the text up to the length or the end of the block), except that text which
-        is not valid UTF-8, a document whose elements nest deeper than a state's (root,
-        children), and text that JUCE's XML reader could misread (processing instructions past
-        the leading declaration, declarations, entities other than the five named ones and
-        character references, anything but name="value" attributes in a tag) are refused, all in
-        one flat pass before JUCE's reader sees the text. Null for anything that is not such a
-        block. */
+        is not well-formed UTF-8 (stray or missing continuation bytes, overlong forms, surrogates,
+        code points above U+10FFFF), a document whose elements nest deeper than a state's (root,
+        children), text longer than maxTextBytes, elements with more properties than the bounds
+        above or more elements and properties than maxItems, and text that JUCE's XML reader
+        could misread (processing instructions past the leading declaration, declarations,
+        entities other than the five named ones and character references, anything but
+        name="value" attributes in a tag) are refused, all in one flat pass before JUCE's reader
+        sees the text. Null for anything that is not such a block. */
     static std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
 
+    /** Writes the block of a state tree: byte for byte what AudioProcessor::copyXmlToBinary writes
+        for the tree's createXml, without building the XML elements. JUCE's XmlElement looks up
+        every attribute it is given among those it already has, so building one costs the square
+        of its number of properties; this writes each property once, in the tree's order. */
+    static void write (const juce::ValueTree& tree, juce::MemoryBlock& destination);
+
     /** The tree a block restores, already repaired (see repair); an invalid tree when the block
-        is unreadable, its root is not a state tree or an element holds a property twice. A root spelt in
+        is unreadable, its root is not a state tree, an element holds a property twice, or the
+        block a save writes of the repaired tree would exceed maxItems or maxTextBytes (escaped
+        characters and the added parameter children can make it larger than the block read), so
+        that every tree handed out saves to a block that reads back. A root spelt in
        another letter case is accepted and given the tree's own type. */
     static juce::ValueTree readTree (const void* data, int sizeInBytes,
                                      juce::AudioProcessorValueTreeState& parameters);

@@ -15,6 +15,16 @@ struct StateKeys
     static constexpr int numActions = 34;
     static constexpr int numFastPresets = 16;
 
+    /** The keys the root holds at most besides the "FastPresetList" entries (one per row of the
+        presets list): a level, a lock and a dot per step, the loop range, the controller of each
+        action, the channel, the fast-preset count, and three keys per fast-preset slot. */
+    static constexpr int numRootKeys = 3 * numSteps + 2 + numActions + 2 + 3 * numFastPresets;
+
+    /** The keys a preset holds at most: a level, a lock and a dot per step, the controller of each
+        action, the channel, and 13 controls (nine parameter values, byPass, infinity, loopMin and
+        loopMax). */
+    static constexpr int numPresetKeys = 3 * numSteps + numActions + 1 + 13;
+
     // The tree and its parameter children (written by JUCE's parameter state).
     static const juce::Identifier treeType;       // "PARAMETERS", also the saved XML's root tag
     static const juce::Identifier parameterType;  // "PARAM"

@@ -32,15 +32,15 @@ void callOnMessageThreadAt (double dueMs, std::function<void()> call)
 
 void TorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    std::unique_ptr<juce::XmlElement> xml;
+    juce::ValueTree copy;
 
     {
         const juce::ScopedLock lock (stateLock);
-        xml = parameters.copyState().createXml();
+        copy = parameters.copyState();
     }
 
-    if (xml != nullptr)
-        copyXmlToBinary (*xml, destData);
+    // Written straight from the copy: JUCE's XmlElement would cost the square of the properties.
+    StateBlock::write (copy, destData);
 }
 
 void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

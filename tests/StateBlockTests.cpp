@@ -1,12 +1,14 @@
 #include "StateTestData.h"
 #include "TestHelpers.h"
 #include "processor/PresetNameCodec.h"
+#include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <thread>
 
 namespace
@@ -210,6 +212,73 @@ juce::String nested (const juce::String& tag, int depth)
 const juce::String validXml =
     R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS LoopRangeMin="1" LoopRangeMax="2"/>)";
 
+/** A root whose LoopRangeMin is `loop`, with the given bytes inside a value. */
+juce::MemoryBlock withBytesInAValue (const std::string& bytes, int loop = 1)
+{
+    return testing_helpers::stateBlockOf ("<PARAMETERS LoopRangeMin=\"" + std::to_string (loop) + "\" a=\"x" +
+                                          bytes + "y\"/>");
+}
+
+/** n attributes with names of their own, as a damaged block might carry them. */
+juce::String manyAttributes (int n)
+{
+    juce::MemoryOutputStream out;
+
+    for (int i = 0; i < n; ++i)
+        out << " k" << i << "=\"0\"";
+
+    return out.toString();
+}
+
+/** Children with as many properties as a child may hold, `items` elements and properties in all. */
+juce::String fillerChildren (int items)
+{
+    juce::MemoryOutputStream out;
+
+    for (int child = 0; items > 0; ++child)
+    {
+        const auto properties = juce::jmin (items - 1, ::StateBlock::maxChildProperties);
+        out << "<P" << child << manyAttributes (properties) << "/>";
+        items -= 1 + properties;
+    }
+
+    return out.toString();
+}
+
+/** The text a fresh processor saves, its LoopRangeMin set to `loop`, with further attributes on
+    the root and further children after the parameter children: in the form a save writes, so
+    that it is saved back unchanged. */
+juce::String savedText (int loop, const juce::String& rootAttributes, const juce::String& children = {})
+{
+    TorvaneAudioProcessor fresh;
+    fresh.parameters.state.setProperty (StateKeys::loopRangeMin, loop, nullptr);
+    const auto block = state_test_data::saveState (fresh);
+    const auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    const juce::String lastRootKey = R"(LoopRangeMax="32")";
+    jassert (text.contains (lastRootKey + "><PARAM "));
+    return text.replace (lastRootKey, lastRootKey + rootAttributes)
+        .replace ("</PARAMETERS>", children + "</PARAMETERS>");
+}
+
+/** Elements and properties in the text a fresh processor saves: the root with its loop range, and
+    one parameter child with an id and a value per parameter. */
+constexpr int freshItems = 1 + 2 + 12 * 3;
+
+/** A block as a save writes it, with `items` elements and properties in all. */
+juce::String blockOfItems (int items, int loop)
+{
+    return savedText (loop, {}, fillerChildren (items - freshItems));
+}
+
+/** A block as a save writes it, `bytes` long. */
+juce::String blockOfBytes (int bytes, int loop)
+{
+    const auto withoutValue = savedText (loop, R"( a="")");
+    return savedText (loop,
+                      " a=\"" + juce::String::repeatedString ("x", bytes - withoutValue.length()) + "\"");
+}
+
 /** Restores on a thread of its own, as a host may, and waits for it with a generous deadline.
     A block that made the reader loop for ever would keep that thread busy: the process then ends
     with a failure at once, since the thread can neither be stopped nor outlive the processor. */
@@ -351,8 +420,155 @@ INSTANTIATE_TEST_SUITE_P (
         RejectedBlock { "ACharacterReferenceToNoCharacter",
                         [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="1" a="&#1114112;"/>)"); } },
         RejectedBlock { "AnAttributeWithoutAValue",
-                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="1" a=b/>)"); } }),
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="1" a=b/>)"); } },
+
+        // More than any state holds: every later save would write it all again.
+        RejectedBlock { "ARootWithMorePropertiesThanAStateHas",
+                        []
+                        {
+                            return makeBlock ("<PARAMETERS LoopRangeMin=\"1\"" +
+                                              manyAttributes (::StateBlock::maxRootProperties) + "/>");
+                        } },
+        RejectedBlock { "APresetWithMorePropertiesThanAStateHas",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1"><Kept)" +
+                                              manyAttributes (::StateBlock::maxChildProperties + 1) +
+                                              "/></PARAMETERS>");
+                        } },
+        RejectedBlock { "MoreElementsAndPropertiesThanAStateHas",
+                        [] { return makeBlock (blockOfItems (::StateBlock::maxItems + 1, 1)); } },
+        RejectedBlock { "MoreTextThanAStateHas",
+                        [] { return makeBlock (blockOfBytes (::StateBlock::maxTextBytes + 1, 1)); } },
+
+        // Within the bounds as read, but not as a save would write them back.
+        RejectedBlock { "AsManyItemsAsAStateHasBeforeTheParameterChildrenAreAdded",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1">)" +
+                                              fillerChildren (::StateBlock::maxItems - 2) + "</PARAMETERS>");
+                        } },
+        RejectedBlock { "TextASaveWritesLongerThanAStateHas",
+                        []
+                        {
+                            // Just past the bound once each '"' is written "&quot;".
+                            return makeBlock (
+                                "<PARAMETERS LoopRangeMin=\"1\" a='" +
+                                juce::String::repeatedString ("\"", ::StateBlock::maxTextBytes / 6 + 1) +
+                                "'/>");
+                        } },
+
+        // Text that is not UTF-8, though JUCE's check lets it through: its reader would decode
+        // it into characters that no save writes back the same (a lone surrogate is saved as a
+        // reference that no reader accepts; an overlong "/" would be saved as "/").
+        RejectedBlock { "ALoneHighSurrogate", [] { return withBytesInAValue ("\xed\xa0\x80"); } },
+        RejectedBlock { "ALoneLowSurrogate", [] { return withBytesInAValue ("\xed\xbf\xbf"); } },
+        RejectedBlock { "ASurrogatePairAsCesu8WritesIt",
+                        [] { return withBytesInAValue ("\xed\xa0\xbd\xed\xb8\x80"); } },
+        RejectedBlock { "AnOverlongSlash", [] { return withBytesInAValue ("\xc0\xaf"); } },
+        RejectedBlock { "AnOverlongZero", [] { return withBytesInAValue ("\xc0\x80"); } },
+        RejectedBlock { "AnOverlongTwoByteForm", [] { return withBytesInAValue ("\xc1\xbf"); } },
+        RejectedBlock { "AnOverlongThreeByteForm", [] { return withBytesInAValue ("\xe0\x80\xaf"); } },
+        RejectedBlock { "AnOverlongFourByteForm", [] { return withBytesInAValue ("\xf0\x80\x80\xaf"); } },
+        RejectedBlock { "APointAbove10FFFF", [] { return withBytesInAValue ("\xf4\x90\x80\x80"); } },
+        RejectedBlock { "ALeadByteBeyondF4", [] { return withBytesInAValue ("\xf5\x80\x80\x80"); } },
+        RejectedBlock { "AFiveByteForm", [] { return withBytesInAValue ("\xf8\x88\x80\x80\x80"); } },
+        RejectedBlock { "AByteFF", [] { return withBytesInAValue ("\xff"); } },
+        RejectedBlock { "AStrayContinuationByte", [] { return withBytesInAValue ("\x80"); } },
+        RejectedBlock { "ACharacterCutShortBeforeText", [] { return withBytesInAValue ("\xe2\x82"); } },
+        RejectedBlock { "ASurrogateInAPreset",
+                        []
+                        {
+                            return testing_helpers::stateBlockOf (
+                                "<PARAMETERS LoopRangeMin=\"1\"><Kept a=\"\xed\xb0\x80\"/></PARAMETERS>");
+                        } }),
     [] (const auto& row) { return std::string (row.param.name); });
+
+struct LargestBlock
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> make; // with LoopRangeMin="3"
+};
+
+void PrintTo (const LargestBlock& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class LargestBlocks
+    : public StateBlock
+    , public ::testing::WithParamInterface<LargestBlock>
+{
+};
+
+// Blocks at the bounds are read, and what they hold is saved and read back unchanged.
+TEST_P (LargestBlocks, RestoreAndSaveToABlockThatReadsBack)
+{
+    restore (processor, GetParam().make());
+    ASSERT_EQ (processor.loopStart.load(), 3);
+
+    const auto saved = saveState (processor);
+    TorvaneAudioProcessor reloaded;
+    restore (reloaded, saved);
+
+    EXPECT_TRUE (reloaded.parameters.copyState().isEquivalentTo (processor.parameters.copyState()));
+    EXPECT_EQ (saveState (reloaded), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, LargestBlocks,
+    ::testing::Values (
+        LargestBlock { "ARootWithAllThePropertiesItMayHave",
+                       []
+                       {
+                           return makeBlock ("<PARAMETERS LoopRangeMin=\"3\"" +
+                                             manyAttributes (::StateBlock::maxRootProperties - 1) + "/>");
+                       } },
+        LargestBlock { "APresetWithAllThePropertiesItMayHave",
+                       []
+                       {
+                           return makeBlock (R"(<PARAMETERS LoopRangeMin="3"><Kept)" +
+                                             manyAttributes (::StateBlock::maxChildProperties) +
+                                             "/></PARAMETERS>");
+                       } },
+        LargestBlock { "AllTheElementsAndPropertiesABlockMayHave",
+                       [] { return makeBlock (blockOfItems (::StateBlock::maxItems, 3)); } },
+        LargestBlock { "AllTheTextABlockMayHave",
+                       [] { return makeBlock (blockOfBytes (::StateBlock::maxTextBytes, 3)); } },
+        LargestBlock { "TextASaveWritesSixFoldUpToTheBound",
+                       []
+                       {
+                           // '"' becomes "&quot;" and DEL "&#127;".
+                           const auto numCharacters = (size_t) (::StateBlock::maxTextBytes - 2048) / 6;
+                           std::string value;
+
+                           while (value.size() < numCharacters)
+                               value += value.size() % 2 == 0 ? '"' : '\x7f';
+
+                           return testing_helpers::stateBlockOf (R"(<PARAMETERS LoopRangeMin="3" a=')" +
+                                                                 value + "'/>");
+                       } }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+// No state this processor writes is refused: a state with every key, as many presets as the
+// bounds are made for, each with every key, restores and saves back to the same block.
+TEST_F (StateBlock, TheLargestStateThisProcessorWritesRestores)
+{
+    TorvaneAudioProcessor source;
+    state_test_data::fillTheLargestState (source, ::StateBlock::presetsAtMost);
+
+    const auto& tree = source.parameters.state;
+    ASSERT_EQ (tree.getNumProperties(), StateKeys::numRootKeys + ::StateBlock::presetsAtMost);
+    ASSERT_EQ (tree.getChild (12).getNumProperties(), StateKeys::numPresetKeys);
+
+    const auto block = saveState (source);
+    restore (processor, block);
+
+    EXPECT_EQ (processor.loopStart.load(), 12);
+    EXPECT_EQ (processor.parameters.state.getNumChildren(), 12 + ::StateBlock::presetsAtMost);
+    EXPECT_TRUE (processor.parameters.copyState().isEquivalentTo (source.parameters.copyState()));
+    EXPECT_EQ (saveState (processor), block);
+}
 
 struct AcceptedBlock
 {
@@ -461,6 +677,132 @@ TEST_F (StateBlock, EveryCharacterInAStatesTextRestores)
     EXPECT_EQ (processor.parameters.state[StateKeys::fastPresetNameAssigned (3)].toString(), text);
     EXPECT_TRUE (processor.parameters.copyState().isEquivalentTo (source.parameters.copyState()));
     EXPECT_EQ (saveState (processor), block);
+}
+
+struct WellFormedCharacter
+{
+    const char* name;
+    const char* bytes;
+    juce::juce_wchar character;
+};
+
+void PrintTo (const WellFormedCharacter& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class WellFormedCharacters
+    : public StateBlock
+    , public ::testing::WithParamInterface<WellFormedCharacter>
+{
+};
+
+// The characters at the edges of each UTF-8 form are read, and saved back to a block that
+// reads to the same state.
+TEST_P (WellFormedCharacters, AreReadAndSavedBackTheSame)
+{
+    restore (processor, withBytesInAValue (GetParam().bytes, 3));
+    ASSERT_EQ (processor.loopStart.load(), 3);
+
+    const auto expected = "x" + juce::String::charToString (GetParam().character) + "y";
+    EXPECT_EQ (processor.parameters.state["a"].toString(), expected);
+
+    const auto saved = saveState (processor);
+    TorvaneAudioProcessor reloaded;
+    restore (reloaded, saved);
+    EXPECT_EQ (reloaded.parameters.state["a"].toString(), expected);
+    EXPECT_EQ (saveState (reloaded), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P (State, WellFormedCharacters,
+                          ::testing::Values (WellFormedCharacter { "U0080", "\xc2\x80", 0x80 },
+                                             WellFormedCharacter { "U07FF", "\xdf\xbf", 0x7ff },
+                                             WellFormedCharacter { "U0800", "\xe0\xa0\x80", 0x800 },
+                                             WellFormedCharacter { "UD7FF", "\xed\x9f\xbf", 0xd7ff },
+                                             WellFormedCharacter { "UE000", "\xee\x80\x80", 0xe000 },
+                                             WellFormedCharacter { "UFFFD", "\xef\xbf\xbd", 0xfffd },
+                                             WellFormedCharacter { "UFFFF", "\xef\xbf\xbf", 0xffff },
+                                             WellFormedCharacter { "U10000", "\xf0\x90\x80\x80", 0x10000 },
+                                             WellFormedCharacter { "U10FFFF", "\xf4\x8f\xbf\xbf", 0x10ffff }),
+                          [] (const auto& row) { return std::string (row.param.name); });
+
+/** JUCE's own writing of a tree's block, which the processor's writer must match byte for byte. */
+juce::MemoryBlock juceBlock (const juce::ValueTree& tree)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), block);
+    return block;
+}
+
+juce::MemoryBlock writtenBlock (const juce::ValueTree& tree)
+{
+    juce::MemoryBlock block;
+    ::StateBlock::write (tree, block);
+    return block;
+}
+
+/** Equal blocks, or where they first differ (the blocks may be too large to print whole). */
+::testing::AssertionResult sameBlocks (const juce::MemoryBlock& written, const juce::MemoryBlock& expected)
+{
+    if (written == expected)
+        return ::testing::AssertionSuccess();
+
+    size_t at = 0;
+
+    while (at < written.getSize() && at < expected.getSize() && written[at] == expected[at])
+        ++at;
+
+    const auto around = [at] (const juce::MemoryBlock& block)
+    {
+        const auto from = at < 40 ? 0 : at - 40;
+        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + from,
+                                       (int) (juce::jmin (block.getSize(), at + 40) - from))
+            .toStdString();
+    };
+
+    return ::testing::AssertionFailure()
+           << "sizes " << written.getSize() << " and " << expected.getSize() << ", first difference at byte "
+           << at << ":\n  written:  " << around (written) << "\n  expected: " << around (expected);
+}
+
+// Hosts keep what the processor saves: the processor's own writer writes what JUCE's XML writer
+// wrote, for every kind of value a tree can hold and every character.
+TEST (StateBlockWriter, WritesWhatJucesXmlWriterWrites)
+{
+    TorvaneAudioProcessor processor;
+    state_test_data::setEveryKey (processor);
+    state_test_data::addPresets (processor, { "Init", "Dark sweep", "PARAM" });
+    auto tree = processor.parameters.copyState();
+
+    EXPECT_TRUE (sameBlocks (writtenBlock (tree), juceBlock (tree)));
+    EXPECT_TRUE (sameBlocks (writtenBlock (juce::ValueTree ("PARAMETERS")),
+                             juceBlock (juce::ValueTree ("PARAMETERS"))));
+
+    // Every character, those no text should hold (surrogates, noncharacters) included.
+    juce::MemoryOutputStream everyCharacter;
+
+    for (juce::juce_wchar c = 1; c < 0x110000; c += c < 0x800 ? 1 : 7)
+        everyCharacter.appendUTF8Char (c);
+
+    tree.setProperty ("text", everyCharacter.toUTF8(), nullptr);
+    tree.setProperty ("empty", "", nullptr);
+    tree.setProperty ("int", -2147483647 - 1, nullptr);
+    tree.setProperty ("int64", (juce::int64) 1 << 40, nullptr);
+    tree.setProperty ("double", 0.1, nullptr);
+    tree.setProperty ("huge", 1.0e300, nullptr);
+    tree.setProperty ("negativeZero", -0.0, nullptr);
+    tree.setProperty ("notANumber", std::numeric_limits<double>::quiet_NaN(), nullptr);
+    tree.setProperty ("flag", true, nullptr);
+    tree.setProperty ("void", juce::var(), nullptr);
+    tree.setProperty ("binary", juce::var (juce::MemoryBlock ("\0\x01\xff<&>", 6)), nullptr);
+
+    juce::ValueTree nested ("Outer");
+    nested.setProperty ("a", "<&\"'>\r\n\t", nullptr);
+    nested.appendChild (juce::ValueTree ("Inner"), nullptr);
+    tree.appendChild (nested, nullptr);
+    tree.appendChild (juce::ValueTree ("Empty"), nullptr);
+
+    EXPECT_TRUE (sameBlocks (writtenBlock (tree), juceBlock (tree)));
 }
 
 TEST_F (StateBlock, ARootTagDifferingOnlyInCaseIsAccepted)

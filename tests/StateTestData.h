@@ -76,6 +76,69 @@ inline void addPresets (TorvaneAudioProcessor& processor, const juce::StringArra
     }
 }
 
+/** Every key of the root, one slot-list entry per preset, and presets with every key, values as
+    long as the editor writes them (levels with 17 digits) and long names beyond ASCII. */
+inline void fillTheLargestState (TorvaneAudioProcessor& processor, int numPresets)
+{
+    juce::Random random (7);
+    const auto level = [&random] { return 0.1 + 0.8 * random.nextDouble(); };
+    const juce::String longName =
+        juce::String (juce::CharPointer_UTF8 ("Sw\xc3\xa9\xc3\xa9p \xe2\x86\x92 ")) +
+        juce::String::repeatedString ("long name ", 6);
+
+    for (int p = 0; p < numPresets; ++p)
+        processor.addPresetTree (longName + juce::String (p));
+
+    const juce::ScopedLock lock (processor.getStateLock());
+    auto state = processor.parameters.state;
+
+    const auto setSteps = [&] (juce::ValueTree tree)
+    {
+        for (int i = 0; i < StateKeys::numSteps; ++i)
+        {
+            tree.setProperty (StateKeys::fader (i), level(), nullptr);
+            tree.setProperty (StateKeys::lock (i), true, nullptr);
+            tree.setProperty (StateKeys::dots (i), false, nullptr);
+        }
+
+        for (int a = 0; a < StateKeys::numActions; ++a)
+            tree.setProperty (StateKeys::ccStates (a), 100 + a, nullptr);
+
+        tree.setProperty (StateKeys::channelSelector, 17, nullptr);
+    };
+
+    setSteps (state);
+    state.setProperty (StateKeys::loopRangeMin, 12, nullptr);
+    state.setProperty (StateKeys::loopRangeMax, 64, nullptr);
+    state.setProperty (StateKeys::fastPresetCount, numPresets, nullptr);
+
+    for (int k = 0; k < StateKeys::numFastPresets; ++k)
+    {
+        state.setProperty (StateKeys::fastPresetState (k), true, nullptr);
+        state.setProperty (StateKeys::fastPresetNameAssigned (k), longName + juce::String (k), nullptr);
+        state.setProperty (StateKeys::fastPresetIsSelected (k), k == 3, nullptr);
+    }
+
+    for (int row = 0; row < numPresets; ++row)
+        state.setProperty (StateKeys::fastPresetList (row), row < 16 ? row : -1, nullptr);
+
+    for (int p = 0; p < numPresets; ++p)
+    {
+        auto preset = state.getChild (state.getNumChildren() - numPresets + p);
+        setSteps (preset);
+
+        for (const auto* key : { "filterRange", "resonance", "smoother", "sequenceSize", "dryWet",
+                                 "numbersBeforeInfinity", "direction", "typeOfFilter" })
+            preset.setProperty (key, level(), nullptr);
+
+        preset.setProperty ("quantize", 11, nullptr);
+        preset.setProperty (StateKeys::Preset::byPass, true, nullptr);
+        preset.setProperty (StateKeys::Preset::infinity, true, nullptr);
+        preset.setProperty (StateKeys::Preset::loopMin, level() * 10.0, nullptr);
+        preset.setProperty (StateKeys::Preset::loopMax, 40.0 + level(), nullptr);
+    }
+}
+
 inline juce::MemoryBlock saveState (TorvaneAudioProcessor& processor)
 {
     juce::MemoryBlock block;

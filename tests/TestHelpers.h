@@ -96,4 +96,17 @@ inline bool setParameter (juce::AudioProcessor& processor, const juce::String& i
 
     return false;
 }
+
+/** A plug-in state block as getStateInformation lays it out (magic number, length, text, a zero
+    byte) around any bytes, which need not be UTF-8 or XML: what a damaged project hands over. */
+inline juce::MemoryBlock stateBlockOf (const std::string& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return block;
+}
 } // namespace testing_helpers

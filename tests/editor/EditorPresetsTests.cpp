@@ -166,8 +166,10 @@ TEST (EditorPresets, SaveWritesThePresetPropertiesInTheirOrder)
     const auto child = w.state().getChild (12);
     ASSERT_TRUE (child.hasType ("Bass"));
 
-    // 64 steps of three, the 34 mapped controllers, the channel, 13 controls.
+    // 64 steps of three, the 34 mapped controllers, the channel, 13 controls: as many as the
+    // state reader's bounds count for a preset.
     ASSERT_EQ (child.getNumProperties(), 64 * 3 + 34 + 1 + 13);
+    EXPECT_EQ (child.getNumProperties(), StateKeys::numPresetKeys);
     EXPECT_EQ (child.getPropertyName (0).toString(), "fader0");
     EXPECT_EQ (child.getPropertyName (1).toString(), "lock0");
     EXPECT_EQ (child.getPropertyName (2).toString(), "dots0");

@@ -4,6 +4,7 @@
 // one processor reused from input to input, and the quiet handling of JUCE's assertion lines.
 
 #include "StateTestData.h"
+#include "processor/StateBlock.h"
 
 #include <cstdlib>
 #include <functional>
@@ -247,6 +248,35 @@ inline void writeSeeds (const juce::File& folder)
               R"(<PARAMETERS LoopRangeMin="0"><PARAM id= direction" value="0.0"/>)"
               R"(<PARAM id="dryWet" value="1.0"><PARAM id="quantize" value="7.0"/></PARAM>)"
               R"(</PARAMETERS>)");
+
+    // Characters at the edges of each UTF-8 form, which one changed byte turns into what the
+    // reader must refuse: an overlong form, a surrogate, a point above U+10FFFF.
+    writeRaw ("characters.bin", "<PARAMETERS LoopRangeMin=\"1\" a=\"\xc2\x80 \xdf\xbf \xe0\xa0\x80 "
+                                "\xed\x9f\xbf \xee\x80\x80 \xef\xbf\xbf\" b='\xf0\x90\x80\x80 "
+                                "\xf4\x8f\xbf\xbf'><Init c=\"\xe2\x82\xac\"/></PARAMETERS>");
+
+    // Text that JUCE's check of UTF-8 let through: surrogates, alone or paired as CESU-8 writes
+    // them, were saved as references that no reader accepts; overlong forms read as "/" and as
+    // the end of the text.
+    writeRaw ("lone-surrogate.bin", "<PARAMETERS LoopRangeMin=\"1\" a=\"x\xed\xa0\x80y\"/>");
+    writeRaw ("cesu8-pair.bin",
+              "<PARAMETERS LoopRangeMin=\"1\"><Init a=\"\xed\xa0\xbd\xed\xb8\x80\"/></PARAMETERS>");
+    writeRaw ("overlong-slash.bin", "<PARAMETERS LoopRangeMin=\"1\" a=\"x\xc0\xafy\"/>");
+    writeRaw ("overlong-zero.bin", "<PARAMETERS LoopRangeMin=\"1\" a=\"x\xc0\x80y\"/>");
+
+    // Elements with as many properties as they may have: one more must be refused.
+    juce::String full = "<PARAMETERS LoopRangeMin=\"1\"";
+
+    for (int i = 2; i < StateBlock::maxRootProperties; ++i)
+        full << " r" << i << "=\"" << i << "\"";
+
+    full << " LoopRangeMax=\"9\"><Init";
+
+    for (int i = 0; i < StateBlock::maxChildProperties; ++i)
+        full << " p" << i << "=\"0." << i << "\"";
+
+    full << "/></PARAMETERS>";
+    writeRaw ("elements-at-their-bounds.bin", full.toRawUTF8());
 
     TorvaneAudioProcessor everyKey;
     state_test_data::setEveryKey (everyKey);

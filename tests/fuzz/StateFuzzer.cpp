@@ -3,7 +3,7 @@
 // Each input is restored into one processor kept for the run (put back to a fresh processor's
 // state first), which then plays a few blocks of audio with the restored state and saves it
 // again. Beyond the sanitizers, two faults are caught: audio that is no longer finite, and a
-// saved state that does not read back to itself.
+// saved state that does not read back to the same state and the same block.
 //
 // With TORVANE_WRITE_SEEDS=<folder> in the environment the program writes the seed corpus and
 // exits, so that no binary seeds are kept in the repository.
@@ -75,9 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
 
-    // What was saved must read back to the same block.
+    // What was saved must read back to the same state, and save to the same block.
     auto& reloaded = kept->reloaded.reset (44100.0, blockSize);
     reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    if (!reloaded.parameters.copyState().isEquivalentTo (processor.parameters.copyState()))
+        fuzz_support::fail (target, "a saved state does not read back to the same state");
 
     if (state_test_data::saveState (reloaded) != saved)
         fuzz_support::fail (target, "a saved state does not read back to itself");

@@ -2,8 +2,10 @@
 // gets through many more inputs a second than the whole-processor target and reaches deeper into
 // the reader. Besides the sanitizers it checks what the processor relies on in every tree the
 // reader hands out: the tree's own type, one parameter child per parameter at the front, only
-// finite parameter values that the parameters can take, loop fields inside the steps, and a
-// tree that saves to a block that reads back to the same tree.
+// finite parameter values that the parameters can take, loop fields inside the steps, text that
+// is well-formed UTF-8 (checked apart from the reader), and a tree that saves to a block that is accepted and
+// reads back to the same tree (the block the processor's writer writes, which must be JUCE's XML writer's,
+// byte for byte).
 //
 // The seed corpus is the same as the whole-processor target's (TORVANE_WRITE_SEEDS=<folder>).
 
@@ -11,6 +13,9 @@
 #include "processor/ParameterIds.h"
 #include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -59,6 +64,30 @@ void checkParameterChildren (const juce::ValueTree& tree, juce::AudioProcessorVa
         }
     }
 }
+/** The reader's rule on text, checked apart from the reader: the text of a block it accepts is
+    the UTF-8 of its own characters (an overlong form or a cut character does not encode back to
+    the same bytes), and none of them is a surrogate or lies beyond U+10FFFF. */
+bool isUtf8OfCharacters (const uint8_t* data, size_t size)
+{
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (data + 4);
+    const auto* text = reinterpret_cast<const char*> (data + 8);
+    const auto numBytes = strnlen (text, std::min (size - 8, length));
+    const auto decoded = juce::String::fromUTF8 (text, (int) numBytes);
+
+    if ((size_t) decoded.getNumBytesAsUTF8() != numBytes ||
+        std::memcmp (decoded.toRawUTF8(), text, numBytes) != 0)
+        return false;
+
+    for (auto p = decoded.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = (juce::uint32) p.getAndAdvance();
+
+        if ((c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff)
+            return false;
+    }
+
+    return true;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***);
@@ -90,21 +119,40 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (tree.getType() != StateKeys::treeType)
         fuzz_support::fail (target, "the tree does not have the state tree's type");
 
+    if (!isUtf8OfCharacters (data, size))
+        fuzz_support::fail (target, "text that is not well-formed UTF-8 is accepted");
+
     checkParameterChildren (tree, parameters);
 
     for (const auto* key : { &StateKeys::loopRangeMin, &StateKeys::loopRangeMax })
         if (!juce::isPositiveAndNotGreaterThan (StateBlock::readLoopField (tree, *key), StateKeys::numSteps))
             fuzz_support::fail (target, "a loop field lies outside the steps");
 
-    // A repaired tree, saved the way getStateInformation saves it, reads back unchanged.
-    const auto xml = tree.createXml();
+    // What the reader accepts, saved the way getStateInformation saves it, reads back to the
+    // same state; the save writes what JUCE's XML writer would have written.
     juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    StateBlock::write (tree, block);
 
     const auto again = StateBlock::readTree (block.getData(), (int) block.getSize(), parameters);
 
+    if (!again.isValid())
+        fuzz_support::fail (target, "the block saved from an accepted tree is refused");
+
     if (!again.isEquivalentTo (tree))
         fuzz_support::fail (target, "a repaired tree does not read back to itself");
+
+    // JUCE's writer costs the square of an element's properties: it is asked for small blocks
+    // only, which are most inputs (the unit tests compare the two on every kind of value).
+    constexpr size_t comparedWithJuce = 4096;
+
+    if (size <= comparedWithJuce)
+    {
+        juce::MemoryBlock juceBlock;
+        juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), juceBlock);
+
+        if (block != juceBlock)
+            fuzz_support::fail (target, "the state's writer and JUCE's XML writer disagree");
+    }
 
     return 0;
 }

@@ -72,8 +72,17 @@ struct HostedPluginState
     void restore()
     {
         ASSERT_NE (own, nullptr);
-        juce::MemoryBlock rebuilt;
-        juce::AudioProcessor::copyXmlToBinary (*own, rebuilt);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*own, block);
+        restore (block);
+    }
+
+    /** Hands the state back with these bytes as the plug-in's block, readable or not, the
+        wrapper's data kept as it was. */
+    void restore (const juce::MemoryBlock& ownBlock)
+    {
+        ASSERT_NE (head, nullptr);
+        juce::MemoryBlock rebuilt (ownBlock);
         rebuilt.append (componentState.begin() + ownSize, componentState.getSize() - ownSize);
 
         auto* component = head->getChildByName ("IComponent");

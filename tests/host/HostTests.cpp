@@ -2,6 +2,8 @@
 #include "MovingPlayHead.h"
 #include "TestHelpers.h"
 
+#include <string>
+
 namespace
 {
 TEST (VST3Host, BundleIsNamedAndLoads)
@@ -167,6 +169,76 @@ TEST (VST3Host, AnEmptyBlockTripsNoAssertionAndChangesNothing)
         plugin->releaseResources();
         plugin->setPlayHead (nullptr);
     }
+}
+
+/** A root or a preset with `count` properties of its own. */
+std::string withProperties (const std::string& tag, int count)
+{
+    std::string text = "<" + tag;
+
+    for (int i = 0; i < count; ++i)
+        text += " p" + std::to_string (i) + "=\"0.5\"";
+
+    return text + "/>";
+}
+
+// Blocks that once got in and made every later save take a minute (100,000 properties on the
+// root, about 1.5 MB) or no longer read back (text that is not UTF-8) are refused as a host hands
+// them over: the state stays as it was, and a valid block restores afterwards.
+TEST (VST3Host, HostileStateBlocksChangeNothingAndALaterBlockStillRestores)
+{
+    auto plugin = loadTorvane();
+    ASSERT_NE (plugin, nullptr);
+
+    plugin->getParameters()[1]->setValueNotifyingHost (0.25f);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    plugin->prepareToPlay (44100.0, 64);
+    buffer.clear();
+    plugin->processBlock (buffer, midi);
+
+    const HostedPluginState before (*plugin);
+    ASSERT_NE (before.own, nullptr);
+    const juce::MemoryBlock beforeBlock (before.componentState.getData(), before.ownSize);
+
+    const std::string root = R"(<PARAMETERS LoopRangeMin="1" )";
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } hostile[] = {
+        { "100,000 properties on the root", withProperties ("PARAMETERS", 100000) },
+        { "1,000 properties on a preset",
+          R"(<PARAMETERS LoopRangeMin="1">)" + withProperties ("Kept", 1000) + "</PARAMETERS>" },
+        { "a lone surrogate", root + "a=\"x\xed\xa0\x80y\"/>" },
+        { "a surrogate pair as CESU-8 writes it", root + "a=\"x\xed\xa0\xbd\xed\xb8\x80y\"/>" },
+        { "an overlong slash", root + "a=\"x\xc0\xafy\"/>" },
+        { "an overlong zero", root + "a=\"x\xc0\x80y\"/>" },
+        { "a point above U+10FFFF", root + "a=\"x\xf4\x90\x80\x80y\"/>" },
+    };
+
+    for (const auto& block : hostile)
+    {
+        HostedPluginState (*plugin).restore (beforeBlock); // whatever the block before did
+        HostedPluginState (*plugin).restore (testing_helpers::stateBlockOf (block.text));
+
+        const HostedPluginState after (*plugin);
+        ASSERT_NE (after.own, nullptr) << block.name;
+        EXPECT_EQ (after.own->toString(), before.own->toString()) << block.name;
+    }
+
+    HostedPluginState valid (*plugin);
+    valid.own->setAttribute ("LoopRangeMin", 7);
+    valid.own->setAttribute ("fader3", 0.75);
+    valid.restore();
+
+    const HostedPluginState after (*plugin);
+    ASSERT_NE (after.own, nullptr);
+    EXPECT_EQ (after.own->getIntAttribute ("LoopRangeMin"), 7);
+    EXPECT_EQ (after.own->getDoubleAttribute ("fader3"), 0.75);
+    EXPECT_EQ (after.own->toString(), valid.own->toString());
+
+    plugin->releaseResources();
 }
 
 TEST (VST3Host, StateRoundTripsThroughTheHost)
