@@ -15,8 +15,9 @@
     loop takes a system call (a write into a pipe on Linux, PostMessage behind a lock on Windows).
     Here a post is nothing but stores into memory: a notification is a few plain words written
     into a fixed ring, and any number of threads may post at once. Nothing wakes the message
-    thread: a timer on it drains every queue 100 times a second, so a notification arrives within
-    about 10 ms, well inside one display frame.
+    thread: a timer on it drains every queue 100 times a second, so a notification waits 5 ms on
+    average and 10 ms at most, plus whatever else keeps the message thread busy: inside one
+    display frame.
 
     Notifications are delivered on the message thread in the order in which they were posted. One
     kind is the exception: a notification posted with postLatest only needs its latest value (the
