@@ -1,3 +1,4 @@
+#include "HostedProcessor.h"
 #include "MovingPlayHead.h"
 #include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
@@ -5,11 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 /*  What one block of the plug-in costs next to what it cannot avoid, and what saving and
     restoring a state with presets costs, and what the state block's checks add to JUCE's XML
@@ -82,16 +88,18 @@ void reportPerSample (benchmark::State& state, int blockSize)
 void processBlock (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
-
-    TorvaneAudioProcessor processor;
-
-    for (int i = 0; i < StateKeys::numSteps; ++i)
-        processor.parameters.state.setProperty (StateKeys::fader (i), stepLevel (i), nullptr);
-
     MovingPlayHead playHead;
     playHead.sampleRate = sampleRate;
-    processor.setPlayHead (&playHead);
-    processor.prepareToPlay (sampleRate, blockSize);
+
+    const auto processor = makeHostedProcessor (
+        [&] (TorvaneAudioProcessor& p)
+        {
+            for (int i = 0; i < StateKeys::numSteps; ++i)
+                p.parameters.state.setProperty (StateKeys::fader (i), stepLevel (i), nullptr);
+
+            p.setPlayHead (&playHead);
+            p.prepareToPlay (sampleRate, blockSize);
+        });
 
     // A host hands the plug-in a fresh block every call; refilling it is measured here too (in
     // every variant).
@@ -102,14 +110,14 @@ void processBlock (benchmark::State& state)
     for (auto _ : state)
     {
         buffer.makeCopyOf (input, true);
-        processor.processBlock (buffer, midi);
+        processor->processBlock (buffer, midi);
         playHead.samples += blockSize;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
     }
 
     reportPerSample (state, blockSize);
-    processor.setPlayHead (nullptr);
+    processor->setPlayHead (nullptr);
 }
 
 void juceFilters (benchmark::State& state)
@@ -235,12 +243,216 @@ BENCHMARK (juceFilters)->Apply (blockSizes);
 BENCHMARK (tptLimit)->Apply (blockSizes);
 
 //==============================================================================
+double percentile (std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+
+    const auto at = (size_t) std::lround (fraction * (double) (values.size() - 1));
+    std::nth_element (values.begin(), values.begin() + (std::ptrdiff_t) at, values.end());
+    return values[at];
+}
+
+void setQuantize (TorvaneAudioProcessor& processor, int quantize)
+{
+    auto* parameter = processor.parameters.getParameter ("quantize");
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) quantize));
+}
+
+/** A large session: many instances on one transport, each host block processing every instance in
+    turn on this thread, as one core of a host does. At 300 BPM and "1/64" a new step starts every
+    600 samples, so about one block of 64 in ten changes the step of every instance at once. Each
+    block is timed; the counters give the median block, the median block in which every instance
+    changed step, their ratio, and the cost of one instance's block without and with a step
+    change, with the number of instances one core can then carry in real time. The blocks run
+    back to back, but after each step change the message thread is given the time it has in real
+    time to take the notifications, so that each step change finds their queues drained. */
+void allInstancesChangeStep (benchmark::State& state)
+{
+    constexpr int numInstances = 64, blockSize = 64;
+    MovingPlayHead playHead;
+    playHead.sampleRate = sampleRate;
+    playHead.bpm = 300.0;
+
+    std::vector<HostedProcessor> processors;
+
+    for (int i = 0; i < numInstances; ++i)
+        processors.push_back (makeHostedProcessor (
+            [&] (TorvaneAudioProcessor& p)
+            {
+                for (int step = 0; step < StateKeys::numSteps; ++step)
+                    p.parameters.state.setProperty (StateKeys::fader (step), stepLevel (step), nullptr);
+
+                setQuantize (p, 11);
+                p.setPlayHead (&playHead);
+                p.prepareToPlay (sampleRate, blockSize);
+            }));
+
+    const auto input = makeInput (blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<double> all, changing, plain;
+
+    for (auto _ : state)
+    {
+        const auto before = processors.front()->currentStep.load();
+        const auto start = std::chrono::steady_clock::now();
+
+        for (auto& processor : processors)
+        {
+            buffer.makeCopyOf (input, true);
+            processor->processBlock (buffer, midi);
+        }
+
+        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime (seconds);
+        all.push_back (seconds);
+
+        playHead.samples += blockSize;
+
+        if (processors.front()->currentStep.load() == before)
+        {
+            plain.push_back (seconds);
+            continue;
+        }
+
+        // In real time the next step comes 12.5 ms later, and the message thread has taken the
+        // notifications by then: so it does here, outside the timed blocks.
+        changing.push_back (seconds);
+        std::this_thread::sleep_for (std::chrono::milliseconds (12));
+    }
+
+    const auto median = percentile (all, 0.5), withStep = percentile (changing, 0.5);
+    const auto withoutStep = percentile (plain, 0.5);
+    const auto blockSeconds = blockSize / sampleRate;
+    state.counters["medianBlockUs"] = median * 1.0e6;
+    state.counters["stepBlockUs"] = withStep * 1.0e6;
+    state.counters["stepBlockP90Us"] = percentile (changing, 0.9) * 1.0e6;
+    state.counters["stepVsMedian"] = median > 0.0 ? withStep / median : 0.0;
+    state.counters["instanceNs"] = withoutStep / numInstances * 1.0e9;
+    state.counters["instanceStepNs"] = withStep / numInstances * 1.0e9;
+    state.counters["perCore"] = median > 0.0 ? blockSeconds / (median / numInstances) : 0.0;
+    state.counters["perCoreAllStep"] = withStep > 0.0 ? blockSeconds / (withStep / numInstances) : 0.0;
+    state.counters["stepBlocks"] = (double) changing.size();
+
+    for (auto& processor : processors)
+        processor->setPlayHead (nullptr);
+}
+
+BENCHMARK (allInstancesChangeStep)->Iterations (2000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+
+/** How long a step change takes to reach a listener on the message thread: processBlock runs in
+    real time on this thread (blocks of 256 samples at 48 kHz, paced by the clock as an audio
+    device paces them, 150 BPM at "1/32": a new step every 50 ms), and the listener notes when each
+    step arrives. The delay runs from the start of the block in which the step changed. */
+void stepNotificationDelay (benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int blockSize = 256, numSteps = 60;
+
+    struct ArrivalListener : TorvaneAudioProcessor::Listener
+    {
+        void stepPositionChanged (int step) override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            arrivals.push_back ({ step, Clock::now() });
+        }
+
+        std::mutex mutex;
+        std::vector<std::pair<int, Clock::time_point>> arrivals;
+    };
+
+    ArrivalListener listener;
+    MovingPlayHead playHead;
+    playHead.sampleRate = sampleRate;
+    playHead.bpm = 150.0;
+
+    const auto processor = makeHostedProcessor (
+        [&] (TorvaneAudioProcessor& p)
+        {
+            setQuantize (p, 9);
+            p.addListener (&listener);
+            p.setPlayHead (&playHead);
+            p.prepareToPlay (sampleRate, blockSize);
+        });
+
+    const auto input = makeInput (blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<std::pair<int, Clock::time_point>> posted;
+    const auto blockDuration =
+        std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (blockSize / sampleRate));
+
+    for (auto _ : state)
+    {
+        auto due = Clock::now();
+        const auto start = due;
+
+        while ((int) posted.size() < numSteps + 1)
+        {
+            std::this_thread::sleep_until (due);
+            due += blockDuration;
+            const auto before = processor->currentStep.load();
+            const auto blockStart = Clock::now();
+            buffer.makeCopyOf (input, true);
+            processor->processBlock (buffer, midi);
+            playHead.samples += blockSize;
+
+            if (processor->currentStep.load() != before)
+                posted.push_back ({ processor->currentStep.load(), blockStart });
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (100)); // the last one arrives
+        state.SetIterationTime (std::chrono::duration<double> (Clock::now() - start).count());
+    }
+
+    callOnMessageThread ([&] { processor->removeListener (&listener); });
+    processor->setPlayHead (nullptr);
+
+    // The arrivals are the posted steps in their order, less those replaced by a newer one before
+    // the message thread took them (when the audio thread ran late and caught up): each arrival is
+    // matched to the next posted step of its value, and the steps passed over are counted, not
+    // timed. The last one must arrive.
+    std::vector<double> delays;
+    size_t next = 0;
+
+    for (const auto& [step, at] : listener.arrivals)
+    {
+        while (next < posted.size() && (posted[next].first != step || posted[next].second > at))
+            ++next;
+
+        if (next == posted.size())
+        {
+            state.SkipWithError ("a step arrived that was not posted");
+            return;
+        }
+
+        delays.push_back (std::chrono::duration<double, std::milli> (at - posted[next++].second).count());
+    }
+
+    if (next != posted.size())
+    {
+        state.SkipWithError ("the last step change never reached the listener");
+        return;
+    }
+
+    const auto replaced = (int) (posted.size() - delays.size());
+
+    state.counters["delayMedianMs"] = percentile (delays, 0.5);
+    state.counters["delayP95Ms"] = percentile (delays, 0.95);
+    state.counters["delayMaxMs"] = percentile (delays, 1.0);
+    state.counters["steps"] = (double) delays.size();
+    state.counters["replaced"] = (double) replaced;
+}
+
+BENCHMARK (stepNotificationDelay)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
+
+//==============================================================================
 /** A processor holding n presets as the editor saves them: one child per preset with a level,
     a lock and a dot per step, the controller mapping and the preset's parameter values. */
-std::unique_ptr<TorvaneAudioProcessor> processorWithPresets (int numPresets)
+void addPresets (TorvaneAudioProcessor& processor, int numPresets)
 {
-    auto processor = std::make_unique<TorvaneAudioProcessor>();
-    auto& state = processor->parameters.state;
+    auto& state = processor.parameters.state;
     juce::Random random (numPresets);
 
     for (int i = 0; i < StateKeys::numSteps; ++i)
@@ -252,7 +464,7 @@ std::unique_ptr<TorvaneAudioProcessor> processorWithPresets (int numPresets)
 
     for (int p = 0; p < numPresets; ++p)
     {
-        processor->addPresetTree ("Preset_" + juce::String (p + 1));
+        processor.addPresetTree ("Preset_" + juce::String (p + 1));
         auto preset = state.getChild (state.getNumChildren() - 1);
 
         for (int i = 0; i < StateKeys::numSteps; ++i)
@@ -273,8 +485,12 @@ std::unique_ptr<TorvaneAudioProcessor> processorWithPresets (int numPresets)
                "numbersBeforeInfinity", "direction", "typeOfFilter", "loopMin", "loopMax" })
             preset.setProperty (key, random.nextInt (8), nullptr);
     }
+}
 
-    return processor;
+HostedProcessor processorWithPresets (int numPresets)
+{
+    return makeHostedProcessor ([numPresets] (TorvaneAudioProcessor& processor)
+                                { addPresets (processor, numPresets); });
 }
 
 void stateSave (benchmark::State& state)
@@ -408,7 +624,12 @@ public:
             auto& slot = results[run.run_name.function_name][run.per_family_instance_index];
 
             if (isMedian || !slot.fromMedian)
-                slot = { run.run_name.args, value, isMedian };
+            {
+                slot = { run.run_name.args, value, isMedian, {} };
+
+                for (const auto& [name, c] : run.counters)
+                    slot.counters[name] = c.value;
+            }
         }
     }
 
@@ -455,6 +676,35 @@ public:
                              valueOf (saves, instance), measured.value, valueOf (parsed, instance),
                              valueOf (checked, instance), valueOf (checksOnly, instance));
         }
+
+        const auto& instances = results["allInstancesChangeStep"];
+
+        if (!instances.empty())
+        {
+            const auto& r = instances.begin()->second;
+            std::printf ("\n64 instances, blocks of 64 at 48 kHz, every instance changing step together in\n"
+                         "about one block in ten (300 BPM, 1/64):\n");
+            std::printf ("%-34s %10.1f us\n", "median block", r.counter ("medianBlockUs"));
+            std::printf ("%-34s %10.1f us (90th percentile %.1f us)\n", "median block with a step change",
+                         r.counter ("stepBlockUs"), r.counter ("stepBlockP90Us"));
+            std::printf ("%-34s %10.2f\n", "step-change block / median block", r.counter ("stepVsMedian"));
+            std::printf ("%-34s %10.0f ns without, %.0f ns with a step change\n", "one instance's block",
+                         r.counter ("instanceNs"), r.counter ("instanceStepNs"));
+            std::printf ("%-34s %10.0f, %.0f when all change step in the same block\n",
+                         "instances one core carries", r.counter ("perCore"), r.counter ("perCoreAllStep"));
+        }
+
+        const auto& delay = results["stepNotificationDelay"];
+
+        if (!delay.empty())
+        {
+            const auto& r = delay.begin()->second;
+            std::printf (
+                "\nstep change to its notification on the message thread (%.0f steps, %.0f replaced\n"
+                "by the next before delivery): median %.2f ms, 95th percentile %.2f ms, largest %.2f ms\n",
+                r.counter ("steps"), r.counter ("replaced"), r.counter ("delayMedianMs"),
+                r.counter ("delayP95Ms"), r.counter ("delayMaxMs"));
+        }
     }
 
 private:
@@ -463,6 +713,13 @@ private:
         std::string args;
         double value = 0.0;
         bool fromMedian = false;
+        std::map<std::string, double> counters;
+
+        double counter (const std::string& name) const
+        {
+            const auto found = counters.find (name);
+            return found != counters.end() ? found->second : 0.0;
+        }
     };
 
     std::map<std::string, std::map<int64_t, Result>> results;

@@ -4,22 +4,29 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
-#include <memory>
 
-/** Carries notifications from any thread to the message thread without allocating or locking.
+/** Carries notifications from any thread to the message thread without allocating, locking or
+    calling the system.
 
     The audio thread must not post messages the usual way: juce::MessageManager::callAsync
-    allocates a message and takes the message queue's lock on every call. Here a notification is
-    a few plain words written into a fixed ring that the message thread drains; posting is a
-    compare-and-swap and two stores, and any number of threads may post at once. Notifications are
-    delivered on the message thread in the order in which they were posted.
+    allocates a message and takes the message queue's lock on every call, and waking the message
+    loop takes a system call (a write into a pipe on Linux, PostMessage behind a lock on Windows).
+    Here a post is nothing but stores into memory: a notification is a few plain words written
+    into a fixed ring, and any number of threads may post at once. Nothing wakes the message
+    thread: a timer on it drains every queue 100 times a second, so a notification waits 5 ms on
+    average and 10 ms at most, plus whatever else keeps the message thread busy: inside one
+    display frame.
 
-    The first notification after the queue was drained wakes the message loop: on Linux by
-    writing a byte into a pipe that the loop watches (JUCE's own message queue would allocate for
-    every message posted), elsewhere through a message allocated once, up front. Delivery follows
-    on the next pass of the message loop. Nothing is delivered once the queue is destroyed. */
-class OZNotificationQueue : private juce::AsyncUpdater
+    Notifications are delivered on the message thread in the order in which they were posted. One
+    kind is the exception: a notification posted with postLatest only needs its latest value (the
+    step that plays), so a newer one replaces one not yet delivered, in the place of the newer.
+    These never fill the ring, so a message thread that stalls (a host rendering offline without
+    running its message loop) loses none of the others until the ring itself is full.
+
+    Nothing is delivered once the queue has stopped delivering or is destroyed. */
+class OZNotificationQueue
 {
 public:
     struct Notification
@@ -30,13 +37,21 @@ public:
     /** The ring's size: far more than the message thread ever lags behind. */
     static constexpr int capacity = 4096;
 
-    /** deliver runs on the message thread, once per notification. */
-    explicit OZNotificationQueue (std::function<void (const Notification&)> deliver);
-    ~OZNotificationQueue() override;
+    /** How often the message thread drains the queues. */
+    static constexpr int drainIntervalMs = 10;
+
+    /** deliver runs on the message thread, once per notification. Notifications given to
+        postLatest arrive with the kind latestKind and index 0. */
+    explicit OZNotificationQueue (std::function<void (const Notification&)> deliver, int latestKind = 0);
+    ~OZNotificationQueue();
 
     /** Queues a notification; false (and nothing queued) only when the ring is full. Safe on any
-        thread; never allocates, never blocks. */
+        thread; never allocates, never blocks, never calls the system. */
     bool post (const Notification& notification) noexcept;
+
+    /** Queues a notification whose latest value is all that matters, replacing one not yet
+        delivered; value must fit 16 bits. Never fails; otherwise as post. */
+    void postLatest (int value) noexcept;
 
     /** Delivers everything queued so far (message thread). */
     void deliverPending();
@@ -47,10 +62,10 @@ public:
     void stopDelivering();
 
 private:
-    void handleAsyncUpdate() override;
-    void wakeMessageThread() noexcept;
+    class Drain;
 
-    bool pop (Notification& notification) noexcept;
+    /** A notification's place in the order of posting, shared by the ring and the latest value. */
+    std::uint64_t takeTicket() noexcept;
 
     // A bounded multi-producer queue: each cell carries a sequence number telling producers and
     // the consumer whose turn the cell is, so the data needs no lock of its own.
@@ -58,24 +73,21 @@ private:
     {
         std::atomic<size_t> sequence { 0 };
         Notification notification;
+        std::uint64_t ticket = 0;
     };
 
     std::array<Cell, capacity> cells;
     alignas (64) std::atomic<size_t> enqueuePosition { 0 };
+    alignas (64) std::atomic<std::uint64_t> nextTicket { 1 };
+
+    /** The latest value and its ticket in one word, so that it is read and replaced whole. */
+    alignas (64) std::atomic<std::uint64_t> latest { 0 };
+
+    // The message thread's side.
     alignas (64) size_t dequeuePosition = 0;
+    std::uint64_t latestDelivered = 0;
     std::function<void (const Notification&)> deliver;
-
-    // Set by the post that finds the queue drained, cleared by the message thread before it
-    // drains: one wake-up per batch.
-    std::atomic<bool> wakePending { false };
-
-    /** The pipe that wakes the message loop on Linux, with the lock that keeps a delivery and the
-        queue's destruction apart. The message loop may call its callback once more after it was
-        unregistered from another thread, so the callback owns the pipe (no other file can take
-        its number while the callback may still read it) and finds the queue gone. */
-    struct WakeChannel;
-    std::shared_ptr<WakeChannel> channel;
-    int wakeWriteEnd = -1;
+    const int latestKind;
     std::atomic<bool> delivering { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OZNotificationQueue)

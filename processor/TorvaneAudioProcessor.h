@@ -229,9 +229,11 @@ private:
 
     BypassSwitchFollower bypassSwitchFollower { *this };
 
-    // Declared last so that it goes first: nothing is delivered while the rest is torn down.
+    // Declared last so that it goes first: nothing is delivered while the rest is torn down. The
+    // step position only needs its latest value.
     OZNotificationQueue notifications { [this] (const auto& notification)
-                                        { deliverNotification (notification); } };
+                                        { deliverNotification (notification); },
+                                        stepPositionNotice };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TorvaneAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvaneAudioProcessor)

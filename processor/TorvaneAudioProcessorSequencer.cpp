@@ -143,10 +143,10 @@ void TorvaneAudioProcessor::stepPositionToUI (int step)
     if (step == lastStepSentToUI)
         return;
 
-    // Should the queue ever be full, the step counts as not yet posted and goes out with the next
-    // update.
-    if (postNotification (stepPositionNotice, 0, step))
-        lastStepSentToUI = step;
+    // Only the latest step matters to the listeners: a step not yet delivered is replaced, so the
+    // steps never crowd the queue however long the message thread stalls.
+    notifications.postLatest (step);
+    lastStepSentToUI = step;
 }
 
 void TorvaneAudioProcessor::checkInfinity (int step, int loopStartStep)

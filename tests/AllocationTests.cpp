@@ -1,4 +1,4 @@
-/*  Heap allocations inside processBlock.
+/*  Heap allocations, locks and system calls inside processBlock.
 
     This binary replaces the global operator new / new[] (plain, nothrow and aligned) and, with
     glibc, malloc, calloc and realloc, and counts every call made on a thread while that thread
@@ -9,10 +9,16 @@
     change, a controller action, a random draw): an allocation on the audio thread can block on
     the allocator's lock.
 
-    The binary is not built with a sanitizer, whose own allocator would conflict with these
-    replacements. */
+    The notification tests also count the locks processBlock takes (LockCounter) and, on an audio
+    thread of their own, every system call it makes (SystemCallWatch): posting to the message
+    thread must be nothing but stores into memory.
 
+    The binary is not built with a sanitizer, whose own allocator and interceptors would conflict
+    with these replacements. */
+
+#include "LockCounter.h"
 #include "MovingPlayHead.h"
+#include "SystemCallWatch.h"
 #include "TestHelpers.h"
 #include "processor/TorvaneAudioProcessor.h"
 
@@ -21,9 +27,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 //==============================================================================
 namespace allocation_counter
@@ -514,7 +522,11 @@ void PrintTo (const NotificationScenario& scenario, std::ostream* os)
 
 struct CountingListener : TorvaneAudioProcessor::Listener
 {
-    void stepPositionChanged (int) override { ++steps; }
+    void stepPositionChanged (int step) override
+    {
+        ++steps;
+        lastStep = step;
+    }
     void randomStepsGenerated() override { ++draws; }
     void ccRandomDice() override { ++actions; }
     void ccDirection (int) override { ++actions; }
@@ -523,16 +535,18 @@ struct CountingListener : TorvaneAudioProcessor::Listener
     void ccBypassAcross (bool) override { ++actions; }
     void ccPreset16() override { ++actions; }
 
-    int steps = 0, draws = 0, actions = 0;
+    int steps = 0, draws = 0, actions = 0, lastStep = -2;
 };
 
-class NotificationAllocations : public ::testing::TestWithParam<NotificationScenario>
+class NotificationPosting : public ::testing::TestWithParam<NotificationScenario>
 {
 };
 
-// Step changes, controller actions and random draws reach the message thread without processBlock
-// allocating anything, whichever thread calls it; and they do arrive.
-TEST_P (NotificationAllocations, PostingFromProcessBlockAllocatesNothing)
+/*  Step changes, controller actions, infinity draws and the dice reach the message thread
+    while processBlock allocates nothing and takes no lock, whichever thread calls it; on a thread
+    of its own, as hosts call it, it makes no system call either (a write that wakes the message
+    thread, a futex behind a lock); and the notifications do arrive. */
+TEST_P (NotificationPosting, ProcessBlockAllocatesNothingLocksNothingAndCallsNoSystemFunction)
 {
     const auto& scenario = GetParam();
     constexpr int blockSize = 512, numBlocks = 96;
@@ -566,9 +580,14 @@ TEST_P (NotificationAllocations, PostingFromProcessBlockAllocatesNothing)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     long allocations = 0;
+    int locks = 0, systemCalls = 0;
+    bool watched = false;
+    std::string firstSystemCalls;
 
-    const auto processAll = [&]
+    const auto processAll = [&] (bool watchSystemCalls)
     {
+        watched = watchSystemCalls && SystemCallWatch::watchThisThread();
+
         for (int block = 0; block < numBlocks; ++block)
         {
             for (int c = 0; c < 2; ++c)
@@ -577,9 +596,16 @@ TEST_P (NotificationAllocations, PostingFromProcessBlockAllocatesNothing)
 
             auto blockMidi = midi;
             {
+                SystemCallWatch::Scope calling;
+                const LockCounter::Scope locking;
                 const allocation_counter::Scope counting;
                 processor.processBlock (buffer, blockMidi);
                 allocations += counting.allocations();
+                locks += locking.locks();
+                systemCalls += calling.calls();
+
+                if (calling.calls() > 0 && firstSystemCalls.empty())
+                    firstSystemCalls = calling.describe();
             }
 
             playHead.samples += blockSize;
@@ -588,21 +614,27 @@ TEST_P (NotificationAllocations, PostingFromProcessBlockAllocatesNothing)
 
     if (scenario.ownAudioThread)
     {
-        std::thread audio (processAll);
+        std::thread audio (processAll, true);
         audio.join();
+        EXPECT_TRUE (watched) << "the system calls of the audio thread could not be watched";
     }
     else
     {
-        processAll();
+        processAll (false);
     }
 
     EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
+    EXPECT_EQ (systemCalls, 0) << "first calls: " << firstSystemCalls;
 
     // Delivered, all of them, on the message thread.
     switch (scenario.raising)
     {
         case Raising::stepChanges:
-            EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listener.steps >= 15; })) << listener.steps;
+            EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listener.steps >= 1; })) << listener.steps;
+            EXPECT_TRUE (
+                testing_helpers::pumpUntil ([&] { return listener.lastStep == processor.currentStep; }))
+                << listener.lastStep;
             break;
         case Raising::controllerActions:
             EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listener.actions == 6 * numBlocks; }))
@@ -622,13 +654,101 @@ TEST_P (NotificationAllocations, PostingFromProcessBlockAllocatesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Torvane, NotificationAllocations,
+    Torvane, NotificationPosting,
     ::testing::Values (
         NotificationScenario { "stepChanges", Raising::stepChanges, false },
         NotificationScenario { "stepChangesOnAnAudioThread", Raising::stepChanges, true },
         NotificationScenario { "controllerActions", Raising::controllerActions, false },
         NotificationScenario { "controllerActionsOnAnAudioThread", Raising::controllerActions, true },
         NotificationScenario { "infinityDraws", Raising::infinityDraws, false },
+        NotificationScenario { "infinityDrawsOnAnAudioThread", Raising::infinityDraws, true },
+        NotificationScenario { "diceWithoutEditor", Raising::diceWithoutEditor, false },
         NotificationScenario { "diceWithoutEditorOnAnAudioThread", Raising::diceWithoutEditor, true }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+// The two watches themselves: without these a zero above could mean that nothing was seen.
+
+TEST (SystemCallWatch, CountsEveryCallOfTheWatchedThreadWhileArmedAndTheCallsStillWork)
+{
+    int ends[2];
+    ASSERT_EQ (::pipe (ends), 0);
+    std::atomic<bool> otherThreadWrote { false };
+    int armedCalls = -1, disarmedCalls = -1;
+    std::string described;
+    bool watched = false;
+    char received[2] {};
+
+    std::thread watchedThread (
+        [&]
+        {
+            watched = SystemCallWatch::watchThisThread();
+
+            {
+                SystemCallWatch::Scope calling;
+                [[maybe_unused]] auto written = ::write (ends[1], "a", 1);
+                ::sched_yield();
+                armedCalls = calling.calls();
+                described = calling.describe();
+            }
+
+            // Disarmed the thread goes on working, its calls passed through and not counted.
+            [[maybe_unused]] auto written = ::write (ends[1], "b", 1);
+            SystemCallWatch::Scope fresh;
+            disarmedCalls = fresh.calls();
+        });
+    watchedThread.join();
+
+    // Another thread is never watched.
+    std::thread other (
+        [&]
+        {
+            SystemCallWatch::Scope calling;
+            [[maybe_unused]] auto written = ::write (ends[1], "", 0);
+            otherThreadWrote = calling.calls() == 0;
+        });
+    other.join();
+
+    ASSERT_TRUE (watched);
+    EXPECT_EQ (armedCalls, 2);
+    EXPECT_EQ (described, "write, sched_yield");
+    EXPECT_EQ (disarmedCalls, 0);
+    EXPECT_TRUE (otherThreadWrote);
+    EXPECT_EQ (::read (ends[0], received, 2), 2);
+    EXPECT_EQ (std::string (received, 2), "ab");
+    ::close (ends[0]);
+    ::close (ends[1]);
+}
+
+TEST (LockCounter, CountsTheLocksOfTheArmedThreadOnly)
+{
+    juce::CriticalSection section;
+    std::mutex mutex;
+    int counted = -1, elsewhere = -1;
+
+    {
+        const LockCounter::Scope locking;
+        {
+            const juce::ScopedLock lock (section);
+        }
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+        }
+        {
+            const juce::ScopedTryLock lock (section);
+        }
+        counted = locking.locks();
+    }
+
+    std::thread other ([&] { const std::lock_guard<std::mutex> lock (mutex); });
+
+    {
+        const LockCounter::Scope locking;
+        other.join();
+        elsewhere = locking.locks();
+    }
+
+    EXPECT_EQ (counted, 3);
+    EXPECT_EQ (elsewhere, 0);
+}
 } // namespace

@@ -1,3 +1,4 @@
+#include "NotificationWait.h"
 #include "ProcessorTestFixture.h"
 
 namespace
@@ -109,7 +110,7 @@ protected:
         juce::AudioBuffer<float> buffer (2, 64);
         buffer.clear();
         processor.processBlock (buffer, midi);
-        testing_helpers::pumpMessages (30);
+        EXPECT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
 
         auto result = actions.entries;
         actions.entries.clear();

@@ -1,8 +1,10 @@
-#include "TestHelpers.h"
+#include "NotificationWait.h"
 #include "processor/OZNotificationQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -79,5 +81,125 @@ TEST (NotificationQueue, AFullQueueRefusesPostsUntilDrained)
     ASSERT_TRUE (
         testing_helpers::pumpUntil ([&] { return delivered.size() == OZNotificationQueue::capacity + 1u; }));
     EXPECT_EQ (delivered.back(), 7);
+}
+
+// One thread posts numbered notifications in pairs with a latest value between the two of each
+// pair, while the message thread drains all along. Every posted notification arrives once, in
+// order; a latest value that arrives does so between the two notifications it was posted between,
+// and the last one posted always arrives.
+TEST (NotificationQueue, ALatestValueKeepsItsPlaceAmongThePostsWhileTheMessageThreadDrains)
+{
+    constexpr int pairs = 10000, latestKind = 9;
+    std::vector<Notification> delivered;
+    OZNotificationQueue queue ([&] (const Notification& n) { delivered.push_back (n); }, latestKind);
+    std::atomic<bool> done { false };
+
+    std::thread producer (
+        [&]
+        {
+            const auto post = [&queue] (int value)
+            {
+                while (!queue.post ({ 0, 0, value }))
+                    std::this_thread::yield();
+            };
+
+            for (int i = 0; i < pairs; ++i)
+            {
+                post (2 * i);
+                queue.postLatest (i);
+                post (2 * i + 1);
+
+                if (i % 32 == 0)
+                    std::this_thread::sleep_for (std::chrono::microseconds (200));
+            }
+
+            done = true;
+        });
+
+    ASSERT_TRUE (
+        testing_helpers::pumpUntil ([&] { return done && delivered.size() >= 2 * pairs + 1; }, 20000))
+        << delivered.size();
+    producer.join();
+    ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
+
+    int nextPosted = 0, latestArrivals = 0, lastLatest = -1;
+
+    for (const auto& n : delivered)
+    {
+        if (n.kind == latestKind)
+        {
+            // Posted after notification 2i and before 2i + 1.
+            ASSERT_EQ (2 * n.value, nextPosted - 1) << "latest value " << n.value << " out of its place";
+            ++latestArrivals;
+            lastLatest = n.value;
+        }
+        else
+        {
+            ASSERT_EQ (n.value, nextPosted++);
+        }
+    }
+
+    EXPECT_EQ (nextPosted, 2 * pairs);
+    EXPECT_EQ (lastLatest, pairs - 1);
+    EXPECT_GT (latestArrivals, 1) << "the drain never ran while the thread posted";
+}
+
+// Queues made, fed and destroyed on other threads while the message thread drains: nothing is
+// delivered once stopDelivering has returned, and every delivery runs on the message thread.
+TEST (NotificationQueue, DeliversNothingOnceStoppedWhateverThreadStopsIt)
+{
+    struct Shared
+    {
+        std::atomic<bool> stopped { false };
+        std::atomic<int> late { 0 }, delivered { 0 }, offThread { 0 };
+    };
+
+    std::atomic<bool> finished { false };
+    std::atomic<int> rounds { 0 };
+
+    std::thread owner (
+        [&]
+        {
+            for (int round = 0; round < 200; ++round)
+            {
+                auto shared = std::make_shared<Shared>();
+                auto queue = std::make_unique<OZNotificationQueue> (
+                    [shared] (const Notification&)
+                    {
+                        ++shared->delivered;
+                        shared->late += shared->stopped ? 1 : 0;
+                        shared->offThread +=
+                            juce::MessageManager::getInstance()->isThisTheMessageThread() ? 0 : 1;
+                    });
+
+                for (int i = 0; i < 50; ++i)
+                {
+                    queue->post ({ 0, 0, i });
+                    queue->postLatest (i);
+
+                    if (i % 10 == 0)
+                        std::this_thread::sleep_for (std::chrono::microseconds (round % 7 * 300));
+                }
+
+                if (round % 2 == 0)
+                    queue->stopDelivering();
+                else
+                    queue.reset();
+
+                shared->stopped = true;
+                queue.reset();
+                std::this_thread::sleep_for (std::chrono::microseconds (500));
+
+                EXPECT_EQ (shared->late.load(), 0) << "round " << round;
+                EXPECT_EQ (shared->offThread.load(), 0) << "round " << round;
+                ++rounds;
+            }
+
+            finished = true;
+        });
+
+    ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return finished.load(); }, 60000)) << rounds.load();
+    owner.join();
+    EXPECT_EQ (rounds.load(), 200);
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "NotificationWait.h"
 #include "ProcessorTestFixture.h"
 
 #include <numeric>
@@ -356,7 +357,7 @@ TEST_F (SequencerTest, APlayingTransportStaysInsideTheLoopRange)
         }
 
         processor.updateStepPosition (at, false);
-        testing_helpers::pumpMessages (1); // the listener hears of every step
+        testing_helpers::pumpMessages (1); // the message loop runs now and then, as in a host
     }
 
     testing_helpers::pumpMessages (20);
@@ -404,19 +405,25 @@ TEST_F (SequencerTest, AStoppedTransportPostsMinusOneOnce)
     processor.addListener (&log);
     start (forward, 0, 32, 0);
 
-    processor.updateStepPosition (10.0, true);
-    processor.updateStepPosition (11.0, true);
-    processor.updateStepPosition (11.0, false);
-    processor.updateStepPosition (11.0, false);
-    processor.updateStepPosition (11.0, false);
+    // Each update's step is delivered before the next update: the listener would hear a repeat.
+    const auto update = [this] (double at, bool playing)
+    {
+        processor.updateStepPosition (at, playing);
+        ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
+    };
+
+    update (10.0, true);
+    update (11.0, true);
+    update (11.0, false);
+    update (11.0, false);
+    update (11.0, false);
     EXPECT_EQ (processor.currentStep.load(), -1);
 
     // Moving the position while stopped plays the next step for that one update.
-    processor.updateStepPosition (12.0, false);
+    update (12.0, false);
     const auto played = processor.currentStep.load();
-    processor.updateStepPosition (12.0, false);
+    update (12.0, false);
 
-    testing_helpers::pumpMessages (50);
     EXPECT_EQ (log.steps, (std::vector<int> { 10, 11, -1, played, -1 }));
     EXPECT_NE (played, -1);
     processor.removeListener (&log);
@@ -448,7 +455,7 @@ TEST_P (Infinity, DrawsEveryNthArrivalAtTheLoopStart)
     {
         const auto before = log.draws;
         play (4); // one pass of the loop, arriving at step 0 first
-        testing_helpers::pumpMessages (5);
+        ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
 
         if (log.draws > before)
             drawing.push_back (arrival);

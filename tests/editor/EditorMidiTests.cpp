@@ -1,4 +1,5 @@
 #include "EditorPresetsTestFixture.h"
+#include "NotificationWait.h"
 
 namespace
 {
@@ -25,7 +26,8 @@ struct MidiWindow : PresetsWindow
         juce::AudioBuffer<float> buffer (2, 64);
         buffer.clear();
         processor->processBlock (buffer, midi);
-        pumpMessages (40);
+        EXPECT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
+        pumpMessages (40); // what the window defers after an action
     }
 
     float parameter (const char* id)
