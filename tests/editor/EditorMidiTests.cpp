@@ -304,14 +304,31 @@ TEST (EditorMidi, ClickActionsClickTheirButtonOnceAndNotWhenDisabled)
 TEST (EditorMidi, APostedClickIsDroppedWhenTheWindowCloses)
 {
     MidiWindow w;
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
-    juce::AudioBuffer<float> buffer (2, 64);
-    w.processor->processBlock (buffer, midi);
-    pumpMessages (5);
+    auto& undo = w.processor->undoManager;
+
+    // With the window open, the click that the dice action posts draws new levels: a changed state
+    // and an undo step are what a click that ran leaves behind.
+    undo.clearUndoHistory();
+    auto before = w.stepsInState();
+    w.editor->ccRandomDice();
+    pumpMessages (30);
+    ASSERT_NE (w.stepsInState(), before) << "a click that runs draws new levels";
+    ASSERT_TRUE (undo.canUndo());
+
+    // The next click is posted, and the window goes before the message loop runs again.
+    undo.clearUndoHistory();
+    before = w.stepsInState();
+    {
+        ClickCounter counter (*w.editor->dice.diceButton);
+        w.editor->ccRandomDice();
+        EXPECT_EQ (counter.clicks, 0) << "the click is still pending when the window closes";
+    }
+    EXPECT_EQ (w.stepsInState(), before);
     w.editor.reset();
-    pumpMessages (50); // under ASan a click on a gone button would show here
-    SUCCEED();
+    pumpMessages (50);
+
+    EXPECT_EQ (w.stepsInState(), before) << "the dropped click drew levels";
+    EXPECT_FALSE (undo.canUndo()) << "the dropped click left an undo step";
 }
 
 TEST (EditorMidi, BypassStateTogglesTheSwitchOnOffOn)
