@@ -2,6 +2,7 @@
 
 namespace
 {
+using testing_helpers::ClickCounter;
 using testing_helpers::pumpMessages;
 
 /** A window on a playing processor: controller messages go through processBlock, as a host
@@ -40,20 +41,6 @@ struct MidiWindow : PresetsWindow
     /** The state as it was just before the last controller message. */
     juce::ValueTree before;
     int phase = 0;
-};
-
-/** Counts the clicks a button carries out, whoever handles them. */
-struct ClickCounter : juce::Button::Listener
-{
-    explicit ClickCounter (juce::Button& b)
-        : button (b)
-    {
-        button.addListener (this);
-    }
-    ~ClickCounter() override { button.removeListener (this); }
-    void buttonClicked (juce::Button*) override { ++clicks; }
-    juce::Button& button;
-    int clicks = 0;
 };
 
 juce::Button& buttonOf (int action, TorvaneAudioProcessorEditor& e)

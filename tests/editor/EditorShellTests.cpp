@@ -1,4 +1,6 @@
 #include "EditorTestFixture.h"
+#include "ui/DesktopTestWindow.h"
+#include "ui/XPointerEvents.h"
 
 #include <cstddef>
 #include <new>
@@ -7,6 +9,7 @@
 namespace
 {
 using Rect = juce::Rectangle<int>;
+using testing_helpers::ClickCounter;
 
 //==============================================================================
 // The window places every child where the layout says, at any size.
@@ -433,5 +436,23 @@ TEST_F (EditorWindow, ASecondWindowRegistersAgainAndReadsTheCurrentValues)
     EXPECT_EQ (editor->getWidth(), 820);
     EXPECT_DOUBLE_EQ (editor->dryWetSlider.slider->getValue(), 0.25);
     EXPECT_EQ (editor->quantizeComboBox.comboBox->getSelectedItemIndex(), 2);
+}
+
+//==============================================================================
+// Events that Xlib holds.
+
+TEST_F (EditorWindow, AClickThatXlibHoldsIsHandledWithNoFurtherEvent)
+{
+    // A window at rest on the screen; a click on UNDO reaches the program while it waits for a
+    // reply from the X server, and the pointer stays where it is: no other event follows.
+    ui_testing::DesktopTestWindow window (*editor);
+    ui_testing::DesktopTestWindow::pump (300);
+    auto& undo = *editor->headerPanel.undoButton;
+    ClickCounter counter (undo);
+    const auto centre = window.peer().getComponent().getLocalPoint (&undo, undo.getLocalBounds().getCentre());
+
+    ui_testing::sendClickThatXlibHolds (window.peer(), centre);
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return counter.clicks == 1; }, 2000))
+        << "the click waits in Xlib's queue";
 }
 } // namespace
