@@ -3,6 +3,7 @@
 #include "OZClickGesture.h"
 #include "OZEditorListeners.h"
 #include "OZGestureTransactions.h"
+#include "OZHeldXEvents.h"
 #include "OZPanelAnimation.h"
 #include "processor/ParameterIds.h"
 #include "processor/TorvaneAudioProcessor.h"
@@ -287,6 +288,9 @@ private:
     //==============================================================================
     OZGestureTransactions gestureTransactions { processorRef.undoManager, processorRef.getStateLock() };
     OZClickGesture directionGesture;
+
+    // Clicks and keys for this window (and the program's title bar) that Xlib holds reach it.
+    OZHeldXEvents heldXEvents;
 
     // The attachments come last, so they go first, before the controls they are attached to.
     std::unique_ptr<juce::SliderParameterAttachment> filterRangeAttachment, resonanceAttachment,

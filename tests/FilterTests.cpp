@@ -428,6 +428,14 @@ TEST_F (FilterTest, MonoInputCopiesTheFirstChannelInTheStandaloneProgram)
 
 namespace
 {
+// The capture itself: without this, "no assertion" below could mean that none would be seen.
+TEST (EmptyBlocks, TheErrorCaptureSeesAJuceAssertion)
+{
+    const testing_helpers::ErrorStreamCapture errors;
+    jassertfalse;
+    EXPECT_TRUE (errors.sawAssertion()) << errors.text();
+}
+
 /** Hosts send blocks of no samples (to flush parameters, or just because). Such a block must trip
     no assertion and leave no trace: a run with empty blocks between the real ones gives the same
     output, sample for sample, as the run without them, across a step change, a moving smoother

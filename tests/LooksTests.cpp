@@ -160,14 +160,20 @@ TEST (PillButton, TextStaysInsideATwoPixelInset)
 {
     const auto image = paintPill (true, false, "UNMUTE INPUT AND A LOT MORE TEXT");
 
-    // Light text on the accent pill: every light pixel lies inside (2, 2, 96, 26).
+    // Light text on the accent pill: every light pixel lies inside (2, 2, 96, 26), and there is
+    // text to look at.
+    int textPixels = 0;
+
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
             if (distance (image.getPixelAt (x, y), OZPalette::accent) > 40 &&
                 image.getPixelAt (x, y).getAlpha() == 0xff)
             {
+                ++textPixels;
                 EXPECT_TRUE (juce::Rectangle<int> (2, 2, 96, 26).contains (x, y)) << x << ", " << y;
             }
+
+    EXPECT_GT (textPixels, 20);
 }
 
 TEST (PillButton, TextIsSqueezedToNoLessThanEightyPercent)

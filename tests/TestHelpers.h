@@ -12,6 +12,20 @@
 
 namespace testing_helpers
 {
+/** Counts the clicks a button carries out, whoever handles them. */
+struct ClickCounter : juce::Button::Listener
+{
+    explicit ClickCounter (juce::Button& b)
+        : button (b)
+    {
+        button.addListener (this);
+    }
+    ~ClickCounter() override { button.removeListener (this); }
+    void buttonClicked (juce::Button*) override { ++clicks; }
+    juce::Button& button;
+    int clicks = 0;
+};
+
 /** Runs the message loop for a while, so that posted notifications are delivered. */
 inline void pumpMessages (int milliseconds)
 {

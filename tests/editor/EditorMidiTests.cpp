@@ -3,6 +3,7 @@
 
 namespace
 {
+using testing_helpers::ClickCounter;
 using testing_helpers::pumpMessages;
 
 /** A window on a playing processor: controller messages go through processBlock, as a host
@@ -42,20 +43,6 @@ struct MidiWindow : PresetsWindow
     /** The state as it was just before the last controller message. */
     juce::ValueTree before;
     int phase = 0;
-};
-
-/** Counts the clicks a button carries out, whoever handles them. */
-struct ClickCounter : juce::Button::Listener
-{
-    explicit ClickCounter (juce::Button& b)
-        : button (b)
-    {
-        button.addListener (this);
-    }
-    ~ClickCounter() override { button.removeListener (this); }
-    void buttonClicked (juce::Button*) override { ++clicks; }
-    juce::Button& button;
-    int clicks = 0;
 };
 
 juce::Button& buttonOf (int action, TorvaneAudioProcessorEditor& e)
@@ -306,14 +293,31 @@ TEST (EditorMidi, ClickActionsClickTheirButtonOnceAndNotWhenDisabled)
 TEST (EditorMidi, APostedClickIsDroppedWhenTheWindowCloses)
 {
     MidiWindow w;
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
-    juce::AudioBuffer<float> buffer (2, 64);
-    w.processor->processBlock (buffer, midi);
-    pumpMessages (5);
+    auto& undo = w.processor->undoManager;
+
+    // With the window open, the click that the dice action posts draws new levels: a changed state
+    // and an undo step are what a click that ran leaves behind.
+    undo.clearUndoHistory();
+    auto before = w.stepsInState();
+    w.editor->ccRandomDice();
+    pumpMessages (30);
+    ASSERT_NE (w.stepsInState(), before) << "a click that runs draws new levels";
+    ASSERT_TRUE (undo.canUndo());
+
+    // The next click is posted, and the window goes before the message loop runs again.
+    undo.clearUndoHistory();
+    before = w.stepsInState();
+    {
+        ClickCounter counter (*w.editor->dice.diceButton);
+        w.editor->ccRandomDice();
+        EXPECT_EQ (counter.clicks, 0) << "the click is still pending when the window closes";
+    }
+    EXPECT_EQ (w.stepsInState(), before);
     w.editor.reset();
-    pumpMessages (50); // under ASan a click on a gone button would show here
-    SUCCEED();
+    pumpMessages (50);
+
+    EXPECT_EQ (w.stepsInState(), before) << "the dropped click drew levels";
+    EXPECT_FALSE (undo.canUndo()) << "the dropped click left an undo step";
 }
 
 TEST (EditorMidi, BypassStateTogglesTheSwitchOnOffOn)

@@ -86,6 +86,23 @@ struct PresetsWindow
         return result;
     }
 
+    /** The steps' levels, locks and dots and the loop range that the state holds: what the
+        window's clicks and deferred steps write. */
+    std::string stepsInState()
+    {
+        auto s = state();
+        juce::StringArray found;
+
+        for (int i = 0; i < StateKeys::numSteps; ++i)
+            for (const auto* key : { &StateKeys::fader (i), &StateKeys::lock (i), &StateKeys::dots (i) })
+                if (s.hasProperty (*key))
+                    found.add (key->toString() + "=" + s[*key].toString());
+
+        found.add ("loop=" + s[StateKeys::loopRangeMin].toString() + ".." +
+                   s[StateKeys::loopRangeMax].toString());
+        return found.joinIntoString (" ").toStdString();
+    }
+
     /** What every preset operation must leave behind. */
     void expectInvariants()
     {

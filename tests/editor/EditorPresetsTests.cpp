@@ -322,13 +322,41 @@ TEST (EditorPresets, APresetRemovedWithin50msOfItsLoadLeavesTheLoopAlone)
 TEST (EditorPresets, ClosingTheWindowWithin50msRunsNoDeferredStep)
 {
     PresetsWindow w;
+    w.editor->loopRangeSlider.slider->setMinAndMaxValues (2, 6, juce::dontSendNotification);
+    w.setFader (1, 0.3f);
+    w.editor->dotsComponent.dots[1]->muted = true;
     w.saveFromPanel ("Bass");
+    w.state().setProperty (StateKeys::loopRangeMin, 4, nullptr);
+    w.state().setProperty (StateKeys::loopRangeMax, 9, nullptr);
+    w.state().setProperty (StateKeys::fader (1), 0.8, nullptr);
+    w.state().setProperty (StateKeys::dots (1), false, nullptr);
+
+    // The load's second half writes the preset's loop range, levels and dots 50 ms later; the
+    // window closes before it runs.
     w.editor->doubleClickOnRowLoadPreset ("Bass", -1);
+    const auto pending = w.stepsInState();
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 4) << "the second half is pending";
+    EXPECT_FLOAT_EQ ((float) (double) w.state().getProperty (StateKeys::fader (1)), 0.8f);
     w.editor.reset();
+
+    // A window opened and closed at once leaves its first reading of the list pending too.
     w.editor = std::make_unique<TorvaneAudioProcessorEditor> (*w.processor);
+    EXPECT_TRUE (w.list().names.isEmpty()) << "the list is read 50 ms after the window opens";
     w.editor.reset();
-    pumpMessages (100); // a deferred step on a gone window would crash here or under ASan
-    SUCCEED();
+    pumpMessages (120);
+
+    EXPECT_EQ (w.stepsInState(), pending) << "a deferred step of a closed window wrote the state";
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 4);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 9);
+
+    // The same load in a window that stays open does write them: the state shows a step that runs.
+    w.editor = std::make_unique<TorvaneAudioProcessorEditor> (*w.processor);
+    pumpMessages (80);
+    w.editor->doubleClickOnRowLoadPreset ("Bass", -1);
+    pumpMessages (120);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 2);
+    EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 6);
+    EXPECT_FLOAT_EQ ((float) (double) w.state().getProperty (StateKeys::fader (1)), 0.3f);
 }
 
 //==============================================================================

@@ -1,10 +1,15 @@
 #include "EditorTestFixture.h"
+#include "ui/DesktopTestWindow.h"
+#include "ui/XPointerEvents.h"
 
+#include <cstddef>
+#include <new>
 #include <thread>
 
 namespace
 {
 using Rect = juce::Rectangle<int>;
+using testing_helpers::ClickCounter;
 
 //==============================================================================
 // The window places every child where the layout says, at any size.
@@ -327,6 +332,20 @@ TEST_F (EditorWindow, PlugInsShowTheHostTempoWithinOneTick)
 //==============================================================================
 // Lifecycle.
 
+/** Takes the place of a closed window's tree listener: a tree that still called the window would
+    call this instead, and count. */
+struct StaleListenerProbe : juce::ValueTree::Listener
+{
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++calls; }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { ++calls; }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { ++calls; }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { ++calls; }
+    void valueTreeParentChanged (juce::ValueTree&) override { ++calls; }
+    void valueTreeRedirected (juce::ValueTree&) override { ++calls; }
+
+    int calls = 0;
+};
+
 TEST_F (EditorWindow, ClosingLeavesNoListenerAndAClosedFlag)
 {
     EXPECT_TRUE (processor.editorOpen.load());
@@ -336,18 +355,72 @@ TEST_F (EditorWindow, ClosingLeavesNoListenerAndAClosedFlag)
     EXPECT_FALSE (processor.editorOpen.load());
     EXPECT_EQ (processor.listeners.size(), 0);
 
-    // The tree no longer knows the window: a write after the close reaches nothing that is gone.
-    processor.parameters.state.setProperty ("fader3", 0.25, nullptr);
+    // The tree no longer knows the window. A window built in memory that the test keeps, and
+    // closed there, leaves a probe where its tree listener was: writes, an undo and a redirection
+    // of the tree that reached the window would reach the probe, not freed memory. (A processor
+    // of its own: no window of it was ever freed.)
+    TorvaneAudioProcessor kept;
+    struct alignas (Editor) Storage
+    {
+        std::byte bytes[sizeof (Editor)];
+    };
+    auto storage = std::make_unique<Storage>();
+    auto* window = new (storage->bytes) Editor (kept);
+    void* listenerPlace = static_cast<juce::ValueTree::Listener*> (window);
+    window->~Editor();
+    auto* probe = new (listenerPlace) StaleListenerProbe();
+    ASSERT_EQ (static_cast<void*> (static_cast<juce::ValueTree::Listener*> (probe)), listenerPlace);
+
+    auto& state = kept.parameters.state;
+    state.setProperty (StateKeys::fader (3), 0.25, &kept.undoManager);
+    state.appendChild (juce::ValueTree ("Probe"), nullptr);
+    state.removeChild (state.getChildWithName ("Probe"), nullptr);
+    kept.undoManager.undo();
+    kept.parameters.replaceState (state.createCopy());
     testing_helpers::pumpMessages (30);
+
+    EXPECT_EQ (probe->calls, 0) << "the tree still calls the closed window";
+    probe->~StaleListenerProbe();
 }
 
 TEST_F (EditorWindow, ClosingWithinFiftyMillisecondsRunsNoDeferredCall)
 {
+    // A preset in the state, and a loop that a reset puts back to the whole sequence 50 ms later.
+    editor->presetsPanel.nameEditor->setText ("Bass", false);
+    editor->presetsPanel.saveButton->triggerClick();
+    ASSERT_TRUE (
+        testing_helpers::pumpUntil ([this] { return editor->presetsPanel.presetRows.names.size() == 1; }));
+    processor.parameters.state.setProperty (StateKeys::loopRangeMin, 4, nullptr);
+    processor.parameters.state.setProperty (StateKeys::loopRangeMax, 9, nullptr);
+    auto loop = [this]
+    {
+        const auto& s = processor.parameters.state;
+        return std::pair { (int) s[StateKeys::loopRangeMin], (int) s[StateKeys::loopRangeMax] };
+    };
+
+    editor->headerPanel.resetButton->onClick(); // as a click on RESET runs
+    const auto loopBeforeTheDeferredStep = loop();
+    EXPECT_NE (loopBeforeTheDeferredStep, std::pair (0, 32)) << "the reset's loop step is pending";
     close();
+
+    // A window opened and closed at once: its first reading of the preset list is pending. That
+    // reading touches only the window's own list, so a run of it now would be on freed memory: it
+    // crashes a plain build and the sanitizer builds report it.
     open();
+    EXPECT_EQ (editor->presetsPanel.presetRows.names.size(), 0) << "the list is read 50 ms later";
     close();
-    testing_helpers::pumpMessages (120); // past the deferred preset load
+
+    testing_helpers::pumpMessages (120); // past both deferred calls
     EXPECT_FALSE (processor.editorOpen.load());
+    EXPECT_EQ (processor.listeners.size(), 0);
+    EXPECT_EQ (loop(), loopBeforeTheDeferredStep) << "the closed window's loop step ran";
+
+    // The same calls in a window that stays open do run: the observations can see them.
+    open();
+    EXPECT_TRUE (
+        testing_helpers::pumpUntil ([this] { return editor->presetsPanel.presetRows.names.size() == 1; }));
+    editor->headerPanel.resetButton->onClick(); // as a click on RESET runs
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return loop() == std::pair (0, 32); }));
 }
 
 TEST_F (EditorWindow, ASecondWindowRegistersAgainAndReadsTheCurrentValues)
@@ -363,5 +436,23 @@ TEST_F (EditorWindow, ASecondWindowRegistersAgainAndReadsTheCurrentValues)
     EXPECT_EQ (editor->getWidth(), 820);
     EXPECT_DOUBLE_EQ (editor->dryWetSlider.slider->getValue(), 0.25);
     EXPECT_EQ (editor->quantizeComboBox.comboBox->getSelectedItemIndex(), 2);
+}
+
+//==============================================================================
+// Events that Xlib holds.
+
+TEST_F (EditorWindow, AClickThatXlibHoldsIsHandledWithNoFurtherEvent)
+{
+    // A window at rest on the screen; a click on UNDO reaches the program while it waits for a
+    // reply from the X server, and the pointer stays where it is: no other event follows.
+    ui_testing::DesktopTestWindow window (*editor);
+    ui_testing::DesktopTestWindow::pump (300);
+    auto& undo = *editor->headerPanel.undoButton;
+    ClickCounter counter (undo);
+    const auto centre = window.peer().getComponent().getLocalPoint (&undo, undo.getLocalBounds().getCentre());
+
+    ui_testing::sendClickThatXlibHolds (window.peer(), centre);
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return counter.clicks == 1; }, 2000))
+        << "the click waits in Xlib's queue";
 }
 } // namespace

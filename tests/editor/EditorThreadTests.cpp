@@ -3,6 +3,7 @@
 // in any build they show that the user's gestures still make one undo step each.
 
 #include "EditorTestFixture.h"
+#include "processor/StateKeys.h"
 #include "ui/DesktopTestWindow.h"
 
 #include <atomic>
@@ -111,21 +112,44 @@ TEST_F (EditorThreads, GesturesOnAttachedControlsWhileAHostSavesAndRestores)
 TEST_F (EditorThreads, TreeChangesOnAHostThreadReachTheWindowOnlyOnTheMessageThread)
 {
     // A restore on a host thread changes the tree there; the window may hear of it, but only on
-    // the message thread, and not after it is gone.
+    // the message thread, and not after it is gone. The restored state holds a preset and a level
+    // that the window does not show yet.
     juce::MemoryBlock block;
-    processor.getStateInformation (block);
-
-    for (int i = 0; i < 5; ++i)
     {
-        std::thread host ([&] { processor.setStateInformation (block.getData(), (int) block.getSize()); });
-        host.join();
+        TorvaneAudioProcessor source;
+        source.addPresetTree ("Restored");
+        source.parameters.state.setProperty (StateKeys::fader (3), 0.25, nullptr);
+        source.getStateInformation (block);
     }
 
-    close(); // with the hand-over possibly still posted
+    auto& list = editor->presetsPanel.presetRows.names;
+    auto& fader = *editor->fadersTable.faders[3];
+    ASSERT_TRUE (list.isEmpty());
+    ASSERT_NE (fader.value, 0.25f);
+    const auto restoreOnAHostThread = [&]
+    { std::thread ([&] { processor.setStateInformation (block.getData(), (int) block.getSize()); }).join(); };
+
+    restoreOnAHostThread();
+    EXPECT_TRUE (list.isEmpty()) << "the host's thread read the list into the window";
+    EXPECT_NE (fader.value, 0.25f) << "the host's thread moved a fader";
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return list.size() == 1 && fader.value == 0.25f; }))
+        << "the message thread hands the restore to the window";
+
+    // Restored again, and the window closes with the hand-over still posted: the list it would
+    // read goes with it, and a call that still reached it would touch freed memory (the sanitizer
+    // builds report that). The next window reads the state once, on its own.
+    for (int i = 0; i < 5; ++i)
+        restoreOnAHostThread();
+
+    close();
     testing_helpers::pumpMessages (150);
+    EXPECT_EQ (processor.listeners.size(), 0);
     open();
-    testing_helpers::pumpMessages (150);
-    EXPECT_TRUE (processor.editorOpen.load());
+    EXPECT_TRUE (
+        testing_helpers::pumpUntil ([this] { return editor->presetsPanel.presetRows.names.size() == 1; }));
+    testing_helpers::pumpMessages (60);
+    EXPECT_EQ (editor->presetsPanel.presetRows.names, juce::StringArray ("Restored"));
+    EXPECT_EQ (editor->fadersTable.faders[3]->value, 0.25f);
 }
 
 /** The study behind the window's own transactions: JUCE's attachments, given the processor's

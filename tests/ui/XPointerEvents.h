@@ -9,4 +9,10 @@ namespace ui_testing
     they would move a drag back to an earlier position. The test window delivers every pointer
     event itself instead. */
 void stopServerPointerEvents (juce::ComponentPeer& peer);
+
+/** Sends a press and a release of the left button at a place in the peer's window through the X
+    server, then waits for a reply on the same connection, as any query made there does: the two
+    events are read into Xlib's queue on the way, and nothing is left on the socket to wake JUCE's
+    message loop for them. */
+void sendClickThatXlibHolds (juce::ComponentPeer& peer, juce::Point<int> positionInPeer);
 } // namespace ui_testing

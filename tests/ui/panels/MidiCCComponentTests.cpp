@@ -161,13 +161,18 @@ TEST_P (MidiMappingGesturesOnDesktop, EachChangeReportsAllThirtyFourNumbersOnce)
     const auto& expected = c.expectedReports.back();
     EXPECT_EQ (t.table.ccForAction, expected);
 
+    int rowsShown = 0;
+
     for (int row = 0; row < MidiActions::count; ++row)
     {
         if (auto* item = t.shownRow (row))
         {
+            ++rowsShown;
             EXPECT_EQ (item->ccComboBox->getSelectedId(), expected[row] + 1) << "row " << row;
         }
     }
+
+    EXPECT_GT (rowsShown, 0);
 }
 
 TEST (MidiMappingTableOnDesktop, RowsFollowTheActionTableAndShowTheirControllers)
