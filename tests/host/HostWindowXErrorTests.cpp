@@ -37,8 +37,9 @@ std::string summary (const std::vector<std::string>& errors)
     return lines;
 }
 
-/** A host that ends on any X error raised through the plug-in, as a GTK host does, with windows
-    and a connection of its own beside the test host's JUCE window. */
+/** A host to which any X error raised through the plug-in is fatal, as it is to a GTK host (here
+    the errors are recorded, and each test expects none), with a connection and windows of its own
+    beside the test host's JUCE window. */
 class VST3HostWindowInAStrictHost : public ::testing::Test
 {
 protected:

@@ -11,7 +11,8 @@
 //                                             loop:<value>, dice, key, moveNext, moveBack,
 //                                             lengthDown, lengthUp, resetSequence, undo, reset,
 //                                             tempo (opens the tempo panel), overlay (a place
-//                                             the open tempo panel leaves to the overlay)
+//                                             the open tempo panel leaves to the overlay), logo
+//                                             (opens the About panel)
 
 #include "editor/TorvaneAudioProcessorEditor.h"
 #include "processor/TorvaneAudioProcessor.h"
@@ -167,6 +168,8 @@ int where (const juce::StringArray& targets)
                 p = centreOf (*editor.headerPanel.resetButton);
             else if (name == "tempo")
                 p = centreOf (*editor.headerPanel.tempoLabelButton);
+            else if (name == "logo")
+                p = centreOf (*editor.headerPanel.logoButton);
             else if (name == "overlay")
                 p = { editor.getWidth() / 10, editor.getHeight() * 3 / 4 };
             else

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the Windows program Torvane.exe under Wine on the current X display, the way Windows
-# would: with a fresh profile it must show its window titled "Torvane", quit cleanly when its
-# window is asked to close (WM_CLOSE) and write its settings file where JUCE puts it on Windows
+# would: with a fresh profile it must show its window titled "Torvane", repaint it when the user
+# clicks (a click on the logo opens the About panel), quit cleanly when its window is asked to
+# close (WM_CLOSE) and write its settings file where JUCE puts it on Windows
 # (%APPDATA%\Torvane\Torvane.settings); on the next start it must come back with the saved
 # position and processor state, and quit cleanly when the session ends (the system's quit
 # request, WM_QUERYENDSESSION), saving the state again.
 #
 #   standalone_under_wine.sh <Torvane.exe> <StandaloneStateTool (the Linux build's)> <Wine prefix>
 #
-# Needs a display (run under xvfb-run), wine and xdotool.
+# Needs a display (run under xvfb-run), wine, xdotool and ImageMagick's import and compare.
 set -euo pipefail
 
 app=$1
@@ -97,9 +98,55 @@ expect_equal() { # what, actual, expected
     [ "$2" = "$3" ] || fail "$1 is '$2', expected '$3'"
 }
 
+# A window repainted piece by piece and one painted whole blend translucent edges a shade apart
+# (under 1 %) in places: such shades are not counted.
+pixels_apart() {
+    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 || true
+}
+
+# A picture of the window once it has stopped changing (four pictures alike in a row), with the
+# pointer away from it so that no control shows a hover state.
+settled_picture() {
+    xdotool mousemove --sync 0 0
+    import -window "$window" "$1"
+    local alike=0
+    for _ in $(seq 1 200); do
+        sleep 0.1
+        import -window "$window" "$work/next.png"
+        if [ "$(pixels_apart "$1" "$work/next.png")" = "0" ]; then
+            alike=$((alike + 1))
+            [ "$alike" -ge 4 ] && return
+        else
+            alike=0
+            mv "$work/next.png" "$1"
+        fi
+    done
+    fail "the window kept changing for 20 s"
+}
+
 echo "== First start under Wine: fresh profile, no sound card"
 start_program
 expect_equal "window title" "$(xdotool getwindowname "$window")" "Torvane"
+
+echo "== The window repaints after its first paint: a click on the logo opens the About panel"
+# The editor lies under the 1 px border, the 26 px title bar and, on a first run, the 30 px mute
+# bar. The panel slides in over the window and the overlay dims the rest: most of the picture
+# changes. (JUCE 7.0.5 holds every repaint until DXGI reports a vertical blank, which Wine never
+# does; the project's JUCE patch paces the repaints with a clock under Wine.)
+settled_picture "$work/before-about.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+read -r logo_x logo_y <<<"$("$state_tool" where logo)"
+xdotool mousemove --sync $((X + 1 + logo_x)) $((Y + 1 + 26 + 30 + logo_y)) click 1
+xdotool mousemove --sync 0 0
+changed=0
+for _ in $(seq 1 200); do
+    import -window "$window" "$work/about.png"
+    changed=$(pixels_apart "$work/before-about.png" "$work/about.png")
+    [ "$changed" -gt 200000 ] && break
+    sleep 0.1
+done
+[ "$changed" -gt 200000 ] ||
+    fail "20 s after a click on the logo the picture differs in $changed pixels: the window does not repaint"
 
 close_program
 
