@@ -15,7 +15,8 @@
 //   markup       the same with '<' ("&lt;").
 // Each is read through the processor's restore, then saved again and again by
 // getStateInformation (saveLargest), and, for comparison, by JUCE's own XML writer from the same
-// tree (saveLargestWithJuceXml), the way the processor saved before.
+// tree (saveLargestWithJuceXml), the way the processor saved before. restoreHostileBlock is what
+// the refusal of a block far beyond the bounds costs the restore.
 
 #include "StateTestData.h"
 #include "processor/StateBlock.h"
@@ -208,6 +209,47 @@ void saveLargestBlockWithJuceXml (benchmark::State& state, Shape shape)
 {
     saveLargest (state, shape, true);
 }
+
+/** The block that once got in and made every later save take most of a minute: 100,000
+    properties of their own on the root, about 1.5 MB. The reader now refuses it; this is what the
+    refusal costs the host's restore. */
+juce::MemoryBlock withAHundredThousandRootProperties()
+{
+    juce::MemoryOutputStream out;
+    out << "<PARAMETERS LoopRangeMin=\"1\"";
+
+    for (int i = 0; i < 100000; ++i)
+        out << " p" << i << "=\"0.5\"";
+
+    out << "/>";
+    return blockOf (out.toString());
+}
+
+void restoreHostileBlock (benchmark::State& state)
+{
+    std::unique_ptr<TorvaneAudioProcessor> processor;
+
+    {
+        const juce::MessageManagerLock messageThread;
+        processor = std::make_unique<TorvaneAudioProcessor>();
+    }
+
+    const auto block = withAHundredThousandRootProperties();
+    const auto before = processor->parameters.copyState();
+
+    for (auto _ : state)
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+
+    if (!processor->parameters.copyState().isEquivalentTo (before))
+        state.SkipWithError ("the reader accepted the block");
+
+    state.counters["bytes"] = (double) block.getSize();
+
+    const juce::MessageManagerLock messageThread;
+    processor.reset();
+}
+
+BENCHMARK (restoreHostileBlock)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE (saveLargestBlock, presets, Shape::presets)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlock, properties, Shape::properties)->Unit (benchmark::kMillisecond);

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -765,45 +767,118 @@ juce::MemoryBlock writtenBlock (const juce::ValueTree& tree)
            << at << ":\n  written:  " << around (written) << "\n  expected: " << around (expected);
 }
 
-// Hosts keep what the processor saves: the processor's own writer writes what JUCE's XML writer
-// wrote, for every kind of value a tree can hold and every character.
-TEST (StateBlockWriter, WritesWhatJucesXmlWriterWrites)
+struct WriterCase
 {
-    TorvaneAudioProcessor processor;
-    state_test_data::setEveryKey (processor);
-    state_test_data::addPresets (processor, { "Init", "Dark sweep", "PARAM" });
-    auto tree = processor.parameters.copyState();
+    const char* name;
+    std::function<juce::ValueTree()> make;
+};
 
-    EXPECT_TRUE (sameBlocks (writtenBlock (tree), juceBlock (tree)));
-    EXPECT_TRUE (sameBlocks (writtenBlock (juce::ValueTree ("PARAMETERS")),
-                             juceBlock (juce::ValueTree ("PARAMETERS"))));
+void PrintTo (const WriterCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
-    // Every character, those no text should hold (surrogates, noncharacters) included.
-    juce::MemoryOutputStream everyCharacter;
+class StateBlockWriter : public ::testing::TestWithParam<WriterCase>
+{
+};
 
-    for (juce::juce_wchar c = 1; c < 0x110000; c += c < 0x800 ? 1 : 7)
-        everyCharacter.appendUTF8Char (c);
-
-    tree.setProperty ("text", everyCharacter.toUTF8(), nullptr);
-    tree.setProperty ("empty", "", nullptr);
-    tree.setProperty ("int", -2147483647 - 1, nullptr);
-    tree.setProperty ("int64", (juce::int64) 1 << 40, nullptr);
-    tree.setProperty ("double", 0.1, nullptr);
-    tree.setProperty ("huge", 1.0e300, nullptr);
-    tree.setProperty ("negativeZero", -0.0, nullptr);
-    tree.setProperty ("notANumber", std::numeric_limits<double>::quiet_NaN(), nullptr);
-    tree.setProperty ("flag", true, nullptr);
-    tree.setProperty ("void", juce::var(), nullptr);
-    tree.setProperty ("binary", juce::var (juce::MemoryBlock ("\0\x01\xff<&>", 6)), nullptr);
-
-    juce::ValueTree nested ("Outer");
-    nested.setProperty ("a", "<&\"'>\r\n\t", nullptr);
-    nested.appendChild (juce::ValueTree ("Inner"), nullptr);
-    tree.appendChild (nested, nullptr);
-    tree.appendChild (juce::ValueTree ("Empty"), nullptr);
-
+// Hosts keep what the processor saves: the processor's own writer writes what JUCE's XML writer
+// wrote, for every kind of state, every kind of value a tree can hold and every character.
+TEST_P (StateBlockWriter, WritesWhatJucesXmlWriterWrites)
+{
+    const auto tree = GetParam().make();
+    ASSERT_TRUE (tree.isValid());
     EXPECT_TRUE (sameBlocks (writtenBlock (tree), juceBlock (tree)));
 }
+
+/** A root with one property of the given value. */
+std::function<juce::ValueTree()> aRootHolding (juce::var value)
+{
+    return [value]
+    {
+        juce::ValueTree tree ("PARAMETERS");
+        tree.setProperty ("a", value, nullptr);
+        return tree;
+    };
+}
+
+/** The text of every character from `first` to `last`, taken `step` apart. */
+juce::String charactersFrom (juce::juce_wchar first, juce::juce_wchar last, juce::juce_wchar step = 1)
+{
+    juce::MemoryOutputStream out;
+
+    for (auto c = first; c <= last; c += step)
+        out.appendUTF8Char (c);
+
+    return out.toUTF8();
+}
+
+/** The state of a processor, filled by `fill`. */
+std::function<juce::ValueTree()> aProcessorsState (std::function<void (TorvaneAudioProcessor&)> fill)
+{
+    return [fill]
+    {
+        TorvaneAudioProcessor processor;
+        fill (processor);
+        return processor.parameters.copyState();
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, StateBlockWriter,
+    ::testing::Values (
+        WriterCase { "AFreshState", aProcessorsState ([] (auto&) {}) },
+        WriterCase { "EveryKeyAndPresets",
+                     aProcessorsState (
+                         [] (auto& p)
+                         {
+                             setEveryKey (p);
+                             addPresets (p, { "Init", "Dark sweep", "PARAM" });
+                         }) },
+        WriterCase { "TheLargestStateThisProcessorWrites",
+                     aProcessorsState ([] (auto& p) { fillTheLargestState (p, ::StateBlock::presetsAtMost); }) },
+        WriterCase { "AnEmptyRoot", [] { return juce::ValueTree ("PARAMETERS"); } },
+        WriterCase { "EveryAsciiCharacter", aRootHolding (charactersFrom (1, 127)) },
+        WriterCase { "EveryTwoByteCharacter", aRootHolding (charactersFrom (0x80, 0x7ff)) },
+        // Surrogates and noncharacters included: no text should hold them, but the writer
+        // must not differ from JUCE's whatever a tree holds.
+        WriterCase { "ThreeByteCharacters", aRootHolding (charactersFrom (0x800, 0xffff, 7)) },
+        WriterCase { "FourByteCharacters", aRootHolding (charactersFrom (0x10000, 0x10ffff, 7)) },
+        WriterCase { "TheEdgesOfEachForm",
+                     []
+                     {
+                         juce::MemoryOutputStream out;
+
+                         for (const juce::juce_wchar c : { 0x7f, 0x80, 0x7ff, 0x800, 0xd7ff, 0xd800, 0xdfff, 0xe000,
+                                                           0xfffd, 0xfffe, 0xffff, 0x10000, 0x10ffff })
+                             out.appendUTF8Char (c);
+
+                         return aRootHolding (out.toUTF8())();
+                     } },
+        WriterCase { "MarkupAndLineBreaks", aRootHolding ("<&\"'>\r\n\t") },
+        WriterCase { "AnEmptyValue", aRootHolding ("") },
+        WriterCase { "TheSmallestInt", aRootHolding (-2147483647 - 1) },
+        WriterCase { "ALargeInt64", aRootHolding ((juce::int64) 1 << 40) },
+        WriterCase { "ADoubleWithoutAnExactForm", aRootHolding (0.1) },
+        WriterCase { "AHugeDouble", aRootHolding (1.0e300) },
+        WriterCase { "NegativeZero", aRootHolding (-0.0) },
+        WriterCase { "NotANumber", aRootHolding (std::numeric_limits<double>::quiet_NaN()) },
+        WriterCase { "Infinity", aRootHolding (std::numeric_limits<double>::infinity()) },
+        WriterCase { "AFlag", aRootHolding (true) },
+        WriterCase { "NoValue", aRootHolding (juce::var()) },
+        WriterCase { "BinaryData", aRootHolding (juce::var (juce::MemoryBlock ("\0\x01\xff<&>", 6))) },
+        WriterCase { "ChildrenNestedAndEmpty",
+                     []
+                     {
+                         juce::ValueTree tree ("PARAMETERS");
+                         juce::ValueTree outer ("Outer");
+                         outer.setProperty ("a", "<&\"'>\r\n\t", nullptr);
+                         outer.appendChild (juce::ValueTree ("Inner"), nullptr);
+                         tree.appendChild (outer, nullptr);
+                         tree.appendChild (juce::ValueTree ("Empty"), nullptr);
+                         return tree;
+                     } }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (StateBlock, ARootTagDifferingOnlyInCaseIsAccepted)
 {
