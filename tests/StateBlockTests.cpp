@@ -866,7 +866,9 @@ INSTANTIATE_TEST_SUITE_P (
         WriterCase { "Infinity", aRootHolding (std::numeric_limits<double>::infinity()) },
         WriterCase { "AFlag", aRootHolding (true) },
         WriterCase { "NoValue", aRootHolding (juce::var()) },
-        WriterCase { "BinaryData", aRootHolding (juce::var (juce::MemoryBlock ("\0\x01\xff<&>", 6))) },
+        // Made when the case runs: the table outlives JUCE's check for leaked blocks at exit.
+        WriterCase { "BinaryData",
+                     [] { return aRootHolding (juce::var (juce::MemoryBlock ("\0\x01\xff<&>", 6)))(); } },
         WriterCase { "ChildrenNestedAndEmpty",
                      []
                      {
