@@ -232,6 +232,17 @@ juce::String manyAttributes (int n)
     return out.toString();
 }
 
+/** The root's entries of n rows of the presets list, which a root holds besides its own keys. */
+juce::String rowEntries (int n)
+{
+    juce::MemoryOutputStream out;
+
+    for (int row = 0; row < n; ++row)
+        out << " FastPresetList" << row << "=\"-1\"";
+
+    return out.toString();
+}
+
 /** Children with as many properties as a child may hold, `items` elements and properties in all. */
 juce::String fillerChildren (int items)
 {
@@ -438,26 +449,25 @@ INSTANTIATE_TEST_SUITE_P (
                                               manyAttributes (::StateBlock::maxChildProperties + 1) +
                                               "/></PARAMETERS>");
                         } },
-        RejectedBlock { "MoreElementsAndPropertiesThanAStateHas",
-                        [] { return makeBlock (blockOfItems (::StateBlock::maxItems + 1, 1)); } },
-        RejectedBlock { "MoreTextThanAStateHas",
-                        [] { return makeBlock (blockOfBytes (::StateBlock::maxTextBytes + 1, 1)); } },
+        RejectedBlock { "ARootWithMoreOfItsOwnKeysThanAStateHasBesideTheRowsEntries",
+                        []
+                        {
+                            return makeBlock ("<PARAMETERS LoopRangeMin=\"1\"" + rowEntries (1000) +
+                                              manyAttributes (::StateBlock::maxRootProperties) + "/>");
+                        } },
+        RejectedBlock {
+            "MoreTextThanItsElementsAndPropertiesMayHold", []
+            { return makeBlock (blockOfBytes ((int) ::StateBlock::maxTextBytes (freshItems + 1) + 1, 1)); } },
 
         // Within the bounds as read, but not as a save would write them back.
-        RejectedBlock { "AsManyItemsAsAStateHasBeforeTheParameterChildrenAreAdded",
+        RejectedBlock { "TextASaveWritesLongerThanItsItemsMayHold",
                         []
                         {
-                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1">)" +
-                                              fillerChildren (::StateBlock::maxItems - 2) + "</PARAMETERS>");
-                        } },
-        RejectedBlock { "TextASaveWritesLongerThanAStateHas",
-                        []
-                        {
-                            // Just past the bound once each '"' is written "&quot;".
-                            return makeBlock (
-                                "<PARAMETERS LoopRangeMin=\"1\" a='" +
-                                juce::String::repeatedString ("\"", ::StateBlock::maxTextBytes / 6 + 1) +
-                                "'/>");
+                            // Just past the bound once each '"' is written "&quot;": the save
+                            // holds the root's two properties and the parameter children.
+                            const auto numCharacters = (int) ::StateBlock::maxTextBytes (freshItems) / 6 + 1;
+                            return makeBlock ("<PARAMETERS LoopRangeMin=\"1\" a='" +
+                                              juce::String::repeatedString ("\"", numCharacters) + "'/>");
                         } },
 
         // Text that is not UTF-8, though JUCE's check lets it through: its reader would decode
@@ -533,15 +543,23 @@ INSTANTIATE_TEST_SUITE_P (
                                              manyAttributes (::StateBlock::maxChildProperties) +
                                              "/></PARAMETERS>");
                        } },
-        LargestBlock { "AllTheElementsAndPropertiesABlockMayHave",
-                       [] { return makeBlock (blockOfItems (::StateBlock::maxItems, 3)); } },
-        LargestBlock { "AllTheTextABlockMayHave",
-                       [] { return makeBlock (blockOfBytes (::StateBlock::maxTextBytes, 3)); } },
+        LargestBlock { "AQuarterMillionElementsAndProperties",
+                       [] { return makeBlock (blockOfItems (250000, 3)); } },
+        LargestBlock { "ARootWithAnEntryFor100000Rows",
+                       []
+                       {
+                           // As many as the presets list ever had rows: entries of deleted rows stay.
+                           return makeBlock ("<PARAMETERS LoopRangeMin=\"3\"" + rowEntries (100000) + "/>");
+                       } },
+        LargestBlock {
+            "AllTheTextABlockMayHave",
+            [] { return makeBlock (blockOfBytes ((int) ::StateBlock::maxTextBytes (freshItems + 1), 3)); } },
         LargestBlock { "TextASaveWritesSixFoldUpToTheBound",
                        []
                        {
                            // '"' becomes "&quot;" and DEL "&#127;".
-                           const auto numCharacters = (size_t) (::StateBlock::maxTextBytes - 2048) / 6;
+                           const auto numCharacters =
+                               (size_t) (::StateBlock::maxTextBytes (freshItems) - 2048) / 6;
                            std::string value;
 
                            while (value.size() < numCharacters)
@@ -552,25 +570,61 @@ INSTANTIATE_TEST_SUITE_P (
                        } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
-// No state this processor writes is refused: a state with every key, as many presets as the
-// bounds are made for, each with every key, restores and saves back to the same block.
-TEST_F (StateBlock, TheLargestStateThisProcessorWritesRestores)
+struct LargeState
 {
+    const char* name;
+    int numPresets;
+    int presetsKept; // the others deleted afterwards, their rows' entries left on the root
+};
+
+void PrintTo (const LargeState& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class LargeStates
+    : public StateBlock
+    , public ::testing::WithParamInterface<LargeState>
+{
+};
+
+// No state this processor writes is refused, however many presets it holds: a state with every
+// key and full presets restores and saves back to the same block.
+TEST_P (LargeStates, RestoreAndSaveBackUnchanged)
+{
+    const auto [name, numPresets, presetsKept] = GetParam();
     TorvaneAudioProcessor source;
-    state_test_data::fillTheLargestState (source, ::StateBlock::presetsAtMost);
+    state_test_data::fillTheLargestState (source, numPresets);
+
+    {
+        // The presets list keeps the "FastPresetList" entries of the rows it no longer has.
+        const juce::ScopedLock lock (source.getStateLock());
+        auto state = source.parameters.state;
+
+        while (state.getNumChildren() > 12 + presetsKept)
+            state.removeChild (state.getNumChildren() - 1, nullptr);
+    }
 
     const auto& tree = source.parameters.state;
-    ASSERT_EQ (tree.getNumProperties(), StateKeys::numRootKeys + ::StateBlock::presetsAtMost);
+    ASSERT_EQ (tree.getNumProperties(), StateKeys::numRootKeys + numPresets);
     ASSERT_EQ (tree.getChild (12).getNumProperties(), StateKeys::numPresetKeys);
 
     const auto block = saveState (source);
     restore (processor, block);
 
     EXPECT_EQ (processor.loopStart.load(), 12);
-    EXPECT_EQ (processor.parameters.state.getNumChildren(), 12 + ::StateBlock::presetsAtMost);
+    EXPECT_EQ (processor.parameters.state.getNumChildren(), 12 + presetsKept);
     EXPECT_TRUE (processor.parameters.copyState().isEquivalentTo (source.parameters.copyState()));
     EXPECT_EQ (saveState (processor), block);
 }
+
+INSTANTIATE_TEST_SUITE_P (State, LargeStates,
+                          ::testing::Values (LargeState { "Presets256", 256, 256 },
+                                             LargeState { "Presets257", 257, 257 },
+                                             LargeState { "Presets1000", 1000, 1000 },
+                                             LargeState { "Presets2000", 2000, 2000 },
+                                             LargeState { "Presets1000ThenAllButOneDeleted", 1000, 1 }),
+                          [] (const auto& row) { return std::string (row.param.name); });
 
 struct AcceptedBlock
 {
@@ -836,7 +890,7 @@ INSTANTIATE_TEST_SUITE_P (
                              addPresets (p, { "Init", "Dark sweep", "PARAM" });
                          }) },
         WriterCase { "TheLargestStateThisProcessorWrites",
-                     aProcessorsState ([] (auto& p) { fillTheLargestState (p, ::StateBlock::presetsAtMost); }) },
+                     aProcessorsState ([] (auto& p) { fillTheLargestState (p, 256); }) },
         WriterCase { "AnEmptyRoot", [] { return juce::ValueTree ("PARAMETERS"); } },
         WriterCase { "EveryAsciiCharacter", aRootHolding (charactersFrom (1, 127)) },
         WriterCase { "EveryTwoByteCharacter", aRootHolding (charactersFrom (0x80, 0x7ff)) },
