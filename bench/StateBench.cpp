@@ -14,7 +14,8 @@
 //   markup       the same with '<' ("&lt;").
 // Each is read through the processor's restore, then saved again and again by
 // getStateInformation (saveLargest), and, for comparison, by JUCE's own XML writer from the same
-// tree (saveLargestWithJuceXml), the way the processor saved before. restoreHostileBlock is what
+// tree (saveLargestWithJuceXml), the way the processor saved before (not for rows: 100,000
+// properties of one element take JUCE 40 s and more). restoreHostileBlock is what
 // the refusal of a root with 100,000 keys of its own costs the restore.
 
 #include "StateTestData.h"
@@ -277,7 +278,6 @@ BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, presets256, Shape::presets256)
     ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, presets1000, Shape::presets1000)
     ->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, rows, Shape::rows)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, properties, Shape::properties)
     ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, elements, Shape::elements)->Unit (benchmark::kMillisecond);
