@@ -1,21 +1,22 @@
-// What saving costs for the largest blocks the state reader accepts. A block that is read is kept
-// in the state, and hosts save the state on every project save and autosave, so the save of the
-// largest accepted block is what one damaged or hostile project can cost every save from then on.
-//
-// The blocks sit at the reader's bounds (StateBlock), each shaped to make one kind of work as
-// large as the bounds allow:
-//   presets      the largest state this processor writes: every key, as many presets as the
-//                bounds are made for, each with every key, levels with 17 digits;
-//   properties   every element at its property bound, as many elements and properties as a
-//                block may hold, short names and values (the most properties and per-element
-//                lookups);
-//   elements     as many empty elements as a block may hold;
-//   escapes      the text bound filled by one value of tabs, which the writer escapes one by
-//                one ("&#9;");
+// What saving costs for large blocks the state reader accepts. A block that is read is kept in the
+// state, and hosts save the state on every project save and autosave, so the save of a large
+// accepted block is what one project can cost every save from then on. The reader bounds each
+// element by the keys it can hold, not the number of presets, so the save must cost no more than
+// in proportion to the block:
+//   presets256, presets1000  a state this processor writes: every key, that many presets, each
+//                with every key, levels with 17 digits (the cost per preset, and that it is linear);
+//   rows         a root with the entries of 100,000 rows of the presets list, of which a root
+//                holds any number (the per-element lookups of the properties of one element);
+//   properties   the root and 1,000 children at their property bounds, short names and values;
+//   elements     250,000 empty elements;
+//   escapes      the text a fresh state with one more value may hold, filled by tabs, which the
+//                writer escapes one by one ("&#9;");
 //   markup       the same with '<' ("&lt;").
 // Each is read through the processor's restore, then saved again and again by
 // getStateInformation (saveLargest), and, for comparison, by JUCE's own XML writer from the same
-// tree (saveLargestWithJuceXml), the way the processor saved before.
+// tree (saveLargestWithJuceXml), the way the processor saved before (not for rows: 100,000
+// properties of one element take JUCE 40 s and more). restoreHostileBlock is what
+// the refusal of a root with 100,000 keys of its own costs the restore.
 
 #include "StateTestData.h"
 #include "processor/StateBlock.h"
@@ -57,64 +58,76 @@ void attributes (juce::MemoryOutputStream& out, int count)
         out << " k" << i << "=\"0\"";
 }
 
+juce::MemoryBlock withRoot (const juce::String& rootAttributes, const juce::String& children = {})
+{
+    return blockOf (freshTextWithoutClosingTag().replaceFirstOccurrenceOf (
+                        "LoopRangeMax=\"32\"", "LoopRangeMax=\"32\"" + rootAttributes) +
+                    children + "</PARAMETERS>");
+}
+
 juce::MemoryBlock withEveryPropertyAllowed()
 {
-    juce::MemoryOutputStream out;
-    const auto rootProperties = StateBlock::maxRootProperties - 2; // besides the loop range
-    attributes (out, rootProperties);
-    out << ">";
-    const auto fresh = freshTextWithoutClosingTag().replaceFirstOccurrenceOf (
-        "LoopRangeMax=\"32\">", "LoopRangeMax=\"32\"" + out.toString());
+    juce::MemoryOutputStream root, children;
+    attributes (root, StateBlock::maxRootProperties - 2); // besides the loop range
 
-    out.reset();
-    out << fresh;
-
-    for (int left = StateBlock::maxItems - freshItems - rootProperties, child = 0; left > 0; ++child)
+    for (int child = 0; child < 1000; ++child)
     {
-        const auto properties = juce::jmin (left - 1, StateBlock::maxChildProperties);
-        out << "<P" << child;
-        attributes (out, properties);
-        out << "/>";
-        left -= 1 + properties;
+        children << "<P" << child;
+        attributes (children, StateBlock::maxChildProperties);
+        children << "/>";
     }
 
-    out << "</PARAMETERS>";
-    return blockOf (out.toString());
+    return withRoot (root.toString(), children.toString());
 }
 
-juce::MemoryBlock withEveryElementAllowed()
+juce::MemoryBlock withTheRowsOfAHundredThousandPresets()
 {
-    juce::MemoryOutputStream out;
-    out << freshTextWithoutClosingTag();
+    juce::MemoryOutputStream rows;
 
-    for (int i = freshItems; i < StateBlock::maxItems; ++i)
-        out << "<e/>";
+    for (int row = 0; row < 100000; ++row)
+        rows << " FastPresetList" << row << "=\"-1\"";
 
-    out << "</PARAMETERS>";
-    return blockOf (out.toString());
+    return withRoot (rows.toString());
 }
 
-/** The text bound filled, as the save writes it, by one value of a character written escaped. */
+juce::MemoryBlock withManyElements()
+{
+    juce::MemoryOutputStream children;
+
+    for (int i = 0; i < 250000; ++i)
+        children << "<e/>";
+
+    return withRoot ({}, children.toString());
+}
+
+/** The text bound of a fresh state with one more value filled, as the save writes it, by that
+    value of a character written escaped. */
 juce::MemoryBlock withTextEscaped (juce::juce_wchar character, int writtenLength)
 {
     const auto fresh = freshTextWithoutClosingTag() + "</PARAMETERS>";
     const auto numCharacters =
-        (StateBlock::maxTextBytes - fresh.length() - (int) std::strlen (" a=\"\"")) / writtenLength;
-    const auto value = juce::String::repeatedString (juce::String::charToString (character), numCharacters);
-    return blockOf (
-        fresh.replaceFirstOccurrenceOf ("LoopRangeMax=\"32\"", "LoopRangeMax=\"32\" a=\"" + value + "\""));
+        ((int) StateBlock::maxTextBytes (freshItems + 1) - fresh.length() - (int) std::strlen (" a=\"\"")) /
+        writtenLength;
+    juce::MemoryOutputStream value;
+
+    for (int i = 0; i < numCharacters; ++i)
+        value << juce::String::charToString (character);
+
+    return withRoot (" a=\"" + value.toString() + "\"");
 }
 
-juce::MemoryBlock withTheLargestState()
+juce::MemoryBlock withPresets (int numPresets)
 {
     TorvaneAudioProcessor source;
-    state_test_data::fillTheLargestState (source, StateBlock::presetsAtMost);
+    state_test_data::fillTheLargestState (source, numPresets);
     return savedBlock (source);
 }
 
 enum class Shape
 {
-    presets,
+    presets256,
+    presets1000,
+    rows,
     properties,
     elements,
     escapes,
@@ -125,12 +138,16 @@ juce::MemoryBlock largestBlock (Shape shape)
 {
     switch (shape)
     {
-        case Shape::presets:
-            return withTheLargestState();
+        case Shape::presets256:
+            return withPresets (256);
+        case Shape::presets1000:
+            return withPresets (1000);
+        case Shape::rows:
+            return withTheRowsOfAHundredThousandPresets();
         case Shape::properties:
             return withEveryPropertyAllowed();
         case Shape::elements:
-            return withEveryElementAllowed();
+            return withManyElements();
         case Shape::escapes:
             return withTextEscaped ('\t', 4);
         case Shape::markup:
@@ -209,13 +226,58 @@ void saveLargestBlockWithJuceXml (benchmark::State& state, Shape shape)
     saveLargest (state, shape, true);
 }
 
-BENCHMARK_CAPTURE (saveLargestBlock, presets, Shape::presets)->Unit (benchmark::kMillisecond);
+/** The block that once got in and made every later save take most of a minute: 100,000
+    properties of their own on the root, about 1.5 MB. The reader refuses it (a root holds a
+    few hundred keys of its own); this is what the refusal costs the host's restore. */
+juce::MemoryBlock withAHundredThousandRootProperties()
+{
+    juce::MemoryOutputStream out;
+    out << "<PARAMETERS LoopRangeMin=\"1\"";
+
+    for (int i = 0; i < 100000; ++i)
+        out << " p" << i << "=\"0.5\"";
+
+    out << "/>";
+    return blockOf (out.toString());
+}
+
+void restoreHostileBlock (benchmark::State& state)
+{
+    std::unique_ptr<TorvaneAudioProcessor> processor;
+
+    {
+        const juce::MessageManagerLock messageThread;
+        processor = std::make_unique<TorvaneAudioProcessor>();
+    }
+
+    const auto block = withAHundredThousandRootProperties();
+    const auto before = processor->parameters.copyState();
+
+    for (auto _ : state)
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+
+    if (!processor->parameters.copyState().isEquivalentTo (before))
+        state.SkipWithError ("the reader accepted the block");
+
+    state.counters["bytes"] = (double) block.getSize();
+
+    const juce::MessageManagerLock messageThread;
+    processor.reset();
+}
+
+BENCHMARK (restoreHostileBlock)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE (saveLargestBlock, presets256, Shape::presets256)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (saveLargestBlock, presets1000, Shape::presets1000)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (saveLargestBlock, rows, Shape::rows)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlock, properties, Shape::properties)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlock, elements, Shape::elements)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlock, escapes, Shape::escapes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlock, markup, Shape::markup)->Unit (benchmark::kMillisecond);
-
-BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, presets, Shape::presets)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, presets256, Shape::presets256)
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, presets1000, Shape::presets1000)
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, properties, Shape::properties)
     ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (saveLargestBlockWithJuceXml, elements, Shape::elements)->Unit (benchmark::kMillisecond);

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -134,8 +136,8 @@ bool isWellFormedUtf8 (std::string_view text)
     on a wider character depends on the locale, the block is refused instead. Reading stops at the
     end of the root element, as JUCE's does.
 
-    On the way it counts what the tree will hold: the attributes of each element, and elements
-    and attributes together, against the bounds of a state block. */
+    On the way it counts what the tree will hold: the attributes of each element against the
+    bounds of a state block, and elements and attributes together (items), which bound the text. */
 class PlainXmlScan
 {
 public:
@@ -194,11 +196,11 @@ public:
                 // instruction past the declaration, a declaration, a '<' without a name).
                 ++pos;
 
-                if (!skipName() || ++items > StateBlock::maxItems)
+                if (!skipName())
                     return false;
 
-                const auto tag = skipRestOfTag (depth == 0 ? StateBlock::maxRootProperties
-                                                           : StateBlock::maxChildProperties);
+                ++items;
+                const auto tag = skipRestOfTag (depth == 0);
 
                 if (tag == Tag::unreadable || depth + 1 > deepestNesting)
                     return false;
@@ -212,6 +214,9 @@ public:
 
         return true;
     }
+
+    /** Elements and attributes read so far. */
+    juce::int64 numItems() const { return items; }
 
 private:
     enum class Tag
@@ -265,6 +270,16 @@ private:
         return pos > start;
     }
 
+    /** A root key of the presets list's rows, of which a root holds any number. */
+    static bool isRowKey (std::string_view name)
+    {
+        constexpr std::string_view prefix ("FastPresetList");
+
+        return name.size() > prefix.size() && name.substr (0, prefix.size()) == prefix &&
+               std::all_of (name.begin() + (std::ptrdiff_t) prefix.size(), name.end(),
+                            [] (char c) { return c >= '0' && c <= '9'; });
+    }
+
     /** The five named entities, or a character reference to a character: JUCE reads any other
         name up to the next ';' wherever that is (and reads it as elements when it starts with
         '<'), and reads past the end of a long or malformed reference. */
@@ -313,10 +328,13 @@ private:
     }
 
     /** After a tag's name: attributes as name="value" or name='value', then '>' or "/>"; more
-        attributes than allowed, or than the block's items allow, make the tag unreadable too. */
-    Tag skipRestOfTag (int attributesAllowed)
+        attributes than the element may hold make the tag unreadable too. */
+    Tag skipRestOfTag (bool isRoot)
     {
-        for (int attributes = 0;; ++attributes)
+        const auto attributesAllowed =
+            isRoot ? StateBlock::maxRootProperties : StateBlock::maxChildProperties;
+
+        for (int attributes = 0;;)
         {
             skipSpaces();
 
@@ -332,7 +350,15 @@ private:
                 return Tag::opened;
             }
 
-            if (attributes == attributesAllowed || ++items > StateBlock::maxItems || !skipName())
+            const auto nameStart = pos;
+
+            if (!skipName())
+                return Tag::unreadable;
+
+            ++items;
+
+            if (!(isRoot && isRowKey (xml.substr (nameStart, pos - nameStart))) &&
+                ++attributes > attributesAllowed)
                 return Tag::unreadable;
 
             skipSpaces();
@@ -381,7 +407,7 @@ private:
 
     std::string_view xml;
     size_t pos = 0;
-    int items = 0;
+    juce::int64 items = 0;
 };
 
 /** The characters JUCE's XML writer copies as they are; it escapes every other one. */
@@ -462,20 +488,53 @@ void writeEscaped (juce::OutputStream& out, const char* p)
     }
 }
 
-/** An element as JUCE's createXml makes it and its writer writes it on a single line. A tree
-    gives its values by name only, each looked up from its first property: that costs the square
-    of an element's properties too, but a pointer comparison a step, and the reader's bounds keep
-    elements small. */
+/** The property of a tree at an index, found in constant time.
+
+    A tree gives its values by name only, each looked up from its first property, which would
+    cost the square of an element's properties; a root holds one per row the presets list ever
+    had, as many as there were presets. A tree keeps its properties as an array of name and
+    value pairs, in order, so the pair at an index lies that many pairs past the first; it is
+    taken from there when its name is the index's name, and looked up by name otherwise. */
+class PropertiesInOrder
+{
+public:
+    using NamedValue = juce::NamedValueSet::NamedValue;
+    static_assert (std::is_standard_layout_v<NamedValue>);
+
+    explicit PropertiesInOrder (const juce::ValueTree& treeToRead)
+        : tree (treeToRead)
+    {
+        if (tree.getNumProperties() > 0)
+            if (const auto* firstValue = tree.getPropertyPointer (tree.getPropertyName (0)))
+                first = reinterpret_cast<const NamedValue*> (reinterpret_cast<const char*> (firstValue) -
+                                                             offsetof (NamedValue, value));
+    }
+
+    const juce::var& value (int index, const juce::Identifier& name) const
+    {
+        if (first != nullptr && first[index].name == name)
+            return first[index].value;
+
+        return tree.getProperty (name);
+    }
+
+private:
+    const juce::ValueTree& tree;
+    const NamedValue* first = nullptr;
+};
+
+/** An element as JUCE's createXml makes it and its writer writes it on a single line. */
 void writeElement (juce::OutputStream& out, const juce::ValueTree& tree)
 {
     const auto type = tree.getType();
+    const PropertiesInOrder properties (tree);
     out.writeByte ('<');
     out << type.toString();
 
     for (int i = 0; i < tree.getNumProperties(); ++i)
     {
         const auto name = tree.getPropertyName (i);
-        const auto& value = tree.getProperty (name);
+        const auto& value = properties.value (i, name);
         out.writeByte (' ');
 
         if (const auto* binary = value.getBinaryData())
@@ -537,9 +596,9 @@ private:
 };
 
 /** Elements and properties of a tree. */
-int countItems (const juce::ValueTree& tree)
+juce::int64 countItems (const juce::ValueTree& tree)
 {
-    auto items = 1 + tree.getNumProperties();
+    auto items = (juce::int64) 1 + tree.getNumProperties();
 
     for (const auto& child : tree)
         items += countItems (child);
@@ -547,27 +606,26 @@ int countItems (const juce::ValueTree& tree)
     return items;
 }
 
-/** True when what a save writes of a tree read from a block of the given size stays inside the
-    bounds a block is read with, so that whatever is accepted reads back once saved. Saving can
-    write more than the block held: the declaration, the parameter children the repair adds,
-    and characters that take more bytes escaped than as they came, six at the most for one byte
-    (a '"' inside single quotes becomes "&quot;", a DEL "&#127;"); values the repair writes back
-    grow by less than the element they stand in. Only a block large enough to come near the
-    bound is measured by writing it. */
+/** True when the text a save writes of a tree read from a block of the given size stays inside
+    the bound a block is read with, so that whatever is accepted reads back once saved (the
+    repair adds only parameter children, which hold fewer properties than any child may, and
+    the root's bound does not depend on its children). Saving can write more text than the block
+    held: the declaration, the parameter children the repair adds, and characters that take more
+    bytes escaped than as they came, six at the most for one byte (a '"' inside single quotes
+    becomes "&quot;", a DEL "&#127;"); values the repair writes back grow by less than the
+    element they stand in. Only a block large enough to come near the bound is measured by
+    writing it. */
 bool savesWithinTheBounds (const juce::ValueTree& tree, int blockSize)
 {
-    if (countItems (tree) > StateBlock::maxItems)
-        return false;
-
+    const auto maxTextBytes = StateBlock::maxTextBytes (countItems (tree));
     constexpr juce::int64 mostBytesWrittenPerByte = 6, declarationAndAddedParameters = 4096;
 
-    if ((juce::int64) blockSize * mostBytesWrittenPerByte + declarationAndAddedParameters <=
-        StateBlock::maxTextBytes)
+    if ((juce::int64) blockSize * mostBytesWrittenPerByte + declarationAndAddedParameters <= maxTextBytes)
         return true;
 
     ByteCounter text;
     writeText (text, tree);
-    return text.getPosition() <= StateBlock::maxTextBytes;
+    return text.getPosition() <= maxTextBytes;
 }
 
 /** True when an element of the tree holds a property twice: the block named an attribute twice
@@ -660,11 +718,34 @@ void keepParameterValuesLegal (juce::ValueTree& tree, juce::AudioProcessorValueT
 void putParameterChildrenFirst (juce::ValueTree& tree,
                                 const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
-    int front = 0;
+    // Put in order in one pass: moving each to the front would cost the number of children
+    // before it, the square of the children for a block that holds them last.
+    std::vector<juce::ValueTree> parameterChildren, others;
+    bool inOrder = true;
 
-    for (int i = 0; i < tree.getNumChildren(); ++i)
-        if (tree.getChild (i).hasType (StateKeys::parameterType))
-            tree.moveChild (i, front++, nullptr);
+    for (const auto& child : tree)
+    {
+        if (child.hasType (StateKeys::parameterType))
+        {
+            inOrder = inOrder && others.empty();
+            parameterChildren.push_back (child);
+        }
+        else
+        {
+            others.push_back (child);
+        }
+    }
+
+    if (!inOrder)
+    {
+        tree.removeAllChildren (nullptr);
+
+        for (const auto* children : { &parameterChildren, &others })
+            for (const auto& child : *children)
+                tree.appendChild (child, nullptr);
+    }
+
+    auto front = (int) parameterChildren.size();
 
     for (auto* parameter : parameters)
     {
@@ -704,8 +785,12 @@ std::unique_ptr<juce::XmlElement> StateBlock::readXml (const void* data, int siz
 
     const std::string_view view (text, (size_t) numBytes);
 
-    if (numBytes == 0 || numBytes > maxTextBytes || !isWellFormedUtf8 (view) ||
-        !PlainXmlScan (view).accepts())
+    if (numBytes == 0 || !isWellFormedUtf8 (view))
+        return {};
+
+    PlainXmlScan scan (view);
+
+    if (!scan.accepts() || numBytes > maxTextBytes (scan.numItems()))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text, numBytes));

@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 /** Reading a saved state block back into a state tree, and reading the values in it.
@@ -15,32 +17,37 @@
 struct StateBlock
 {
     /** How much a block may hold. Everything a block holds is kept in the state and written
-        again by every save, so a block far larger than any state would make every later save
-        slow. A state holds the root's keys with one slot-list entry per preset, one parameter
-        child with two keys per parameter, and the presets; the bounds allow every element twice
-        the keys this processor writes into it, and a whole block as many elements and
-        properties as a state with `presetsAtMost` full presets, far more than anyone keeps. So
-        no block this processor or an earlier version wrote is refused, and the largest block
-        that is accepted still saves in milliseconds (bench/StateBench.cpp). */
-    static constexpr int presetsAtMost = 256;
-    static constexpr int maxRootProperties = 2 * (StateKeys::numRootKeys + presetsAtMost);
+        again by every save; the writer's work grows with the block and no faster, so only what
+        no state of this processor can hold is refused, bounded per element by the keys this
+        processor writes into it, with a margin of twice as many:
+        - the root: its own keys (per step, the loop range, the MIDI mapping and channel, the
+          fast-preset bookkeeping), besides one "FastPresetList" entry per row the presets list
+          has ever had, as many as there were presets at the most (the entries of deleted rows
+          stay), so those are not counted;
+        - each child (a parameter or a preset): the keys of a preset.
+        The number of presets has no bound, and so neither have the block's elements. */
+    static constexpr int maxRootProperties = 2 * StateKeys::numRootKeys;
     static constexpr int maxChildProperties = 2 * StateKeys::numPresetKeys;
 
-    /** Elements and properties together. */
-    static constexpr int maxItems = 1 + StateKeys::numRootKeys + presetsAtMost +
-                                    (int) ParameterIds::all.size() * (1 + 2) +
-                                    presetsAtMost * (1 + StateKeys::numPresetKeys);
+    /** The text a block may hold for the elements and properties it holds (items): 32 bytes an
+        item, where a saved state averages under 20 (a level with 17 digits and its key take 30),
+        beyond 2 MB that any block may hold, which keeps every block earlier versions accepted;
+        and never more than the 32-bit length in front of a block's text can say. */
+    static constexpr juce::int64 textBytesPerItem = 32;
+    static constexpr juce::int64 textBytesOfAnyBlock = 1 << 21;
+    static constexpr juce::int64 textBytesAtMost = std::numeric_limits<int>::max() - 9;
 
-    /** The text, at 32 bytes an item: a saved state averages under 20 (a level with 17 digits
-        and its key take 30). */
-    static constexpr int maxTextBytes = 32 * maxItems;
+    static constexpr juce::int64 maxTextBytes (juce::int64 items)
+    {
+        return std::min (textBytesAtMost, textBytesOfAnyBlock + textBytesPerItem * items);
+    }
 
     /** The XML of a block, read as AudioProcessor::getXmlFromBinary reads it (magic number,
         length, then the text up to the length or the end of the block), except that text which
         is not well-formed UTF-8 (stray or missing continuation bytes, overlong forms, surrogates,
         code points above U+10FFFF), a document whose elements nest deeper than a state's (root,
-        children), text longer than maxTextBytes, elements with more properties than the bounds
-        above or more elements and properties than maxItems, and text that JUCE's XML reader
+        children), elements with more properties than the bounds above, text longer than
+        maxTextBytes of its elements and properties, and text that JUCE's XML reader
         could misread (processing instructions past the leading declaration, declarations,
         entities other than the five named ones and character references, anything but
         name="value" attributes in a tag) are refused, all in one flat pass before JUCE's reader
@@ -55,9 +62,9 @@ struct StateBlock
 
     /** The tree a block restores, already repaired (see repair); an invalid tree when the block
         is unreadable, its root is not a state tree, an element holds a property twice, or the
-        block a save writes of the repaired tree would exceed maxItems or maxTextBytes (escaped
-        characters and the added parameter children can make it larger than the block read), so
-        that every tree handed out saves to a block that reads back. A root spelt in
+        text a save writes of the repaired tree would exceed maxTextBytes of its items (escaped
+        characters can make it longer than the block read), so that every tree handed out saves
+        to a block that reads back. A root spelt in
        another letter case is accepted and given the tree's own type. */
     static juce::ValueTree readTree (const void* data, int sizeInBytes,
                                      juce::AudioProcessorValueTreeState& parameters);

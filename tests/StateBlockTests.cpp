@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -230,6 +232,17 @@ juce::String manyAttributes (int n)
     return out.toString();
 }
 
+/** The root's entries of n rows of the presets list, which a root holds besides its own keys. */
+juce::String rowEntries (int n)
+{
+    juce::MemoryOutputStream out;
+
+    for (int row = 0; row < n; ++row)
+        out << " FastPresetList" << row << "=\"-1\"";
+
+    return out.toString();
+}
+
 /** Children with as many properties as a child may hold, `items` elements and properties in all. */
 juce::String fillerChildren (int items)
 {
@@ -436,26 +449,25 @@ INSTANTIATE_TEST_SUITE_P (
                                               manyAttributes (::StateBlock::maxChildProperties + 1) +
                                               "/></PARAMETERS>");
                         } },
-        RejectedBlock { "MoreElementsAndPropertiesThanAStateHas",
-                        [] { return makeBlock (blockOfItems (::StateBlock::maxItems + 1, 1)); } },
-        RejectedBlock { "MoreTextThanAStateHas",
-                        [] { return makeBlock (blockOfBytes (::StateBlock::maxTextBytes + 1, 1)); } },
+        RejectedBlock { "ARootWithMoreOfItsOwnKeysThanAStateHasBesideTheRowsEntries",
+                        []
+                        {
+                            return makeBlock ("<PARAMETERS LoopRangeMin=\"1\"" + rowEntries (1000) +
+                                              manyAttributes (::StateBlock::maxRootProperties) + "/>");
+                        } },
+        RejectedBlock {
+            "MoreTextThanItsElementsAndPropertiesMayHold", []
+            { return makeBlock (blockOfBytes ((int) ::StateBlock::maxTextBytes (freshItems + 1) + 1, 1)); } },
 
         // Within the bounds as read, but not as a save would write them back.
-        RejectedBlock { "AsManyItemsAsAStateHasBeforeTheParameterChildrenAreAdded",
+        RejectedBlock { "TextASaveWritesLongerThanItsItemsMayHold",
                         []
                         {
-                            return makeBlock (R"(<PARAMETERS LoopRangeMin="1">)" +
-                                              fillerChildren (::StateBlock::maxItems - 2) + "</PARAMETERS>");
-                        } },
-        RejectedBlock { "TextASaveWritesLongerThanAStateHas",
-                        []
-                        {
-                            // Just past the bound once each '"' is written "&quot;".
-                            return makeBlock (
-                                "<PARAMETERS LoopRangeMin=\"1\" a='" +
-                                juce::String::repeatedString ("\"", ::StateBlock::maxTextBytes / 6 + 1) +
-                                "'/>");
+                            // Just past the bound once each '"' is written "&quot;": the save
+                            // holds the root's two properties and the parameter children.
+                            const auto numCharacters = (int) ::StateBlock::maxTextBytes (freshItems) / 6 + 1;
+                            return makeBlock ("<PARAMETERS LoopRangeMin=\"1\" a='" +
+                                              juce::String::repeatedString ("\"", numCharacters) + "'/>");
                         } },
 
         // Text that is not UTF-8, though JUCE's check lets it through: its reader would decode
@@ -531,15 +543,23 @@ INSTANTIATE_TEST_SUITE_P (
                                              manyAttributes (::StateBlock::maxChildProperties) +
                                              "/></PARAMETERS>");
                        } },
-        LargestBlock { "AllTheElementsAndPropertiesABlockMayHave",
-                       [] { return makeBlock (blockOfItems (::StateBlock::maxItems, 3)); } },
-        LargestBlock { "AllTheTextABlockMayHave",
-                       [] { return makeBlock (blockOfBytes (::StateBlock::maxTextBytes, 3)); } },
+        LargestBlock { "AQuarterMillionElementsAndProperties",
+                       [] { return makeBlock (blockOfItems (250000, 3)); } },
+        LargestBlock { "ARootWithAnEntryFor100000Rows",
+                       []
+                       {
+                           // As many as the presets list ever had rows: entries of deleted rows stay.
+                           return makeBlock ("<PARAMETERS LoopRangeMin=\"3\"" + rowEntries (100000) + "/>");
+                       } },
+        LargestBlock {
+            "AllTheTextABlockMayHave",
+            [] { return makeBlock (blockOfBytes ((int) ::StateBlock::maxTextBytes (freshItems + 1), 3)); } },
         LargestBlock { "TextASaveWritesSixFoldUpToTheBound",
                        []
                        {
                            // '"' becomes "&quot;" and DEL "&#127;".
-                           const auto numCharacters = (size_t) (::StateBlock::maxTextBytes - 2048) / 6;
+                           const auto numCharacters =
+                               (size_t) (::StateBlock::maxTextBytes (freshItems) - 2048) / 6;
                            std::string value;
 
                            while (value.size() < numCharacters)
@@ -550,25 +570,61 @@ INSTANTIATE_TEST_SUITE_P (
                        } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
-// No state this processor writes is refused: a state with every key, as many presets as the
-// bounds are made for, each with every key, restores and saves back to the same block.
-TEST_F (StateBlock, TheLargestStateThisProcessorWritesRestores)
+struct LargeState
 {
+    const char* name;
+    int numPresets;
+    int presetsKept; // the others deleted afterwards, their rows' entries left on the root
+};
+
+void PrintTo (const LargeState& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class LargeStates
+    : public StateBlock
+    , public ::testing::WithParamInterface<LargeState>
+{
+};
+
+// No state this processor writes is refused, however many presets it holds: a state with every
+// key and full presets restores and saves back to the same block.
+TEST_P (LargeStates, RestoreAndSaveBackUnchanged)
+{
+    const auto [name, numPresets, presetsKept] = GetParam();
     TorvaneAudioProcessor source;
-    state_test_data::fillTheLargestState (source, ::StateBlock::presetsAtMost);
+    state_test_data::fillTheLargestState (source, numPresets);
+
+    {
+        // The presets list keeps the "FastPresetList" entries of the rows it no longer has.
+        const juce::ScopedLock lock (source.getStateLock());
+        auto state = source.parameters.state;
+
+        while (state.getNumChildren() > 12 + presetsKept)
+            state.removeChild (state.getNumChildren() - 1, nullptr);
+    }
 
     const auto& tree = source.parameters.state;
-    ASSERT_EQ (tree.getNumProperties(), StateKeys::numRootKeys + ::StateBlock::presetsAtMost);
+    ASSERT_EQ (tree.getNumProperties(), StateKeys::numRootKeys + numPresets);
     ASSERT_EQ (tree.getChild (12).getNumProperties(), StateKeys::numPresetKeys);
 
     const auto block = saveState (source);
     restore (processor, block);
 
     EXPECT_EQ (processor.loopStart.load(), 12);
-    EXPECT_EQ (processor.parameters.state.getNumChildren(), 12 + ::StateBlock::presetsAtMost);
+    EXPECT_EQ (processor.parameters.state.getNumChildren(), 12 + presetsKept);
     EXPECT_TRUE (processor.parameters.copyState().isEquivalentTo (source.parameters.copyState()));
     EXPECT_EQ (saveState (processor), block);
 }
+
+INSTANTIATE_TEST_SUITE_P (State, LargeStates,
+                          ::testing::Values (LargeState { "Presets256", 256, 256 },
+                                             LargeState { "Presets257", 257, 257 },
+                                             LargeState { "Presets1000", 1000, 1000 },
+                                             LargeState { "Presets2000", 2000, 2000 },
+                                             LargeState { "Presets1000ThenAllButOneDeleted", 1000, 1 }),
+                          [] (const auto& row) { return std::string (row.param.name); });
 
 struct AcceptedBlock
 {
@@ -765,45 +821,120 @@ juce::MemoryBlock writtenBlock (const juce::ValueTree& tree)
            << at << ":\n  written:  " << around (written) << "\n  expected: " << around (expected);
 }
 
-// Hosts keep what the processor saves: the processor's own writer writes what JUCE's XML writer
-// wrote, for every kind of value a tree can hold and every character.
-TEST (StateBlockWriter, WritesWhatJucesXmlWriterWrites)
+struct WriterCase
 {
-    TorvaneAudioProcessor processor;
-    state_test_data::setEveryKey (processor);
-    state_test_data::addPresets (processor, { "Init", "Dark sweep", "PARAM" });
-    auto tree = processor.parameters.copyState();
+    const char* name;
+    std::function<juce::ValueTree()> make;
+};
 
-    EXPECT_TRUE (sameBlocks (writtenBlock (tree), juceBlock (tree)));
-    EXPECT_TRUE (sameBlocks (writtenBlock (juce::ValueTree ("PARAMETERS")),
-                             juceBlock (juce::ValueTree ("PARAMETERS"))));
+void PrintTo (const WriterCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
-    // Every character, those no text should hold (surrogates, noncharacters) included.
-    juce::MemoryOutputStream everyCharacter;
+class StateBlockWriter : public ::testing::TestWithParam<WriterCase>
+{
+};
 
-    for (juce::juce_wchar c = 1; c < 0x110000; c += c < 0x800 ? 1 : 7)
-        everyCharacter.appendUTF8Char (c);
-
-    tree.setProperty ("text", everyCharacter.toUTF8(), nullptr);
-    tree.setProperty ("empty", "", nullptr);
-    tree.setProperty ("int", -2147483647 - 1, nullptr);
-    tree.setProperty ("int64", (juce::int64) 1 << 40, nullptr);
-    tree.setProperty ("double", 0.1, nullptr);
-    tree.setProperty ("huge", 1.0e300, nullptr);
-    tree.setProperty ("negativeZero", -0.0, nullptr);
-    tree.setProperty ("notANumber", std::numeric_limits<double>::quiet_NaN(), nullptr);
-    tree.setProperty ("flag", true, nullptr);
-    tree.setProperty ("void", juce::var(), nullptr);
-    tree.setProperty ("binary", juce::var (juce::MemoryBlock ("\0\x01\xff<&>", 6)), nullptr);
-
-    juce::ValueTree nested ("Outer");
-    nested.setProperty ("a", "<&\"'>\r\n\t", nullptr);
-    nested.appendChild (juce::ValueTree ("Inner"), nullptr);
-    tree.appendChild (nested, nullptr);
-    tree.appendChild (juce::ValueTree ("Empty"), nullptr);
-
+// Hosts keep what the processor saves: the processor's own writer writes what JUCE's XML writer
+// wrote, for every kind of state, every kind of value a tree can hold and every character.
+TEST_P (StateBlockWriter, WritesWhatJucesXmlWriterWrites)
+{
+    const auto tree = GetParam().make();
+    ASSERT_TRUE (tree.isValid());
     EXPECT_TRUE (sameBlocks (writtenBlock (tree), juceBlock (tree)));
 }
+
+/** A root with one property of the given value. */
+std::function<juce::ValueTree()> aRootHolding (juce::var value)
+{
+    return [value]
+    {
+        juce::ValueTree tree ("PARAMETERS");
+        tree.setProperty ("a", value, nullptr);
+        return tree;
+    };
+}
+
+/** The text of every character from `first` to `last`, taken `step` apart. */
+juce::String charactersFrom (juce::juce_wchar first, juce::juce_wchar last, juce::juce_wchar step = 1)
+{
+    juce::MemoryOutputStream out;
+
+    for (auto c = first; c <= last; c += step)
+        out.appendUTF8Char (c);
+
+    return out.toUTF8();
+}
+
+/** The state of a processor, filled by `fill`. */
+std::function<juce::ValueTree()> aProcessorsState (std::function<void (TorvaneAudioProcessor&)> fill)
+{
+    return [fill]
+    {
+        TorvaneAudioProcessor processor;
+        fill (processor);
+        return processor.parameters.copyState();
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, StateBlockWriter,
+    ::testing::Values (
+        WriterCase { "AFreshState", aProcessorsState ([] (auto&) {}) },
+        WriterCase { "EveryKeyAndPresets",
+                     aProcessorsState (
+                         [] (auto& p)
+                         {
+                             setEveryKey (p);
+                             addPresets (p, { "Init", "Dark sweep", "PARAM" });
+                         }) },
+        WriterCase { "TheLargestStateThisProcessorWrites",
+                     aProcessorsState ([] (auto& p) { fillTheLargestState (p, 256); }) },
+        WriterCase { "AnEmptyRoot", [] { return juce::ValueTree ("PARAMETERS"); } },
+        WriterCase { "EveryAsciiCharacter", aRootHolding (charactersFrom (1, 127)) },
+        WriterCase { "EveryTwoByteCharacter", aRootHolding (charactersFrom (0x80, 0x7ff)) },
+        // Surrogates and noncharacters included: no text should hold them, but the writer
+        // must not differ from JUCE's whatever a tree holds.
+        WriterCase { "ThreeByteCharacters", aRootHolding (charactersFrom (0x800, 0xffff, 7)) },
+        WriterCase { "FourByteCharacters", aRootHolding (charactersFrom (0x10000, 0x10ffff, 7)) },
+        WriterCase { "TheEdgesOfEachForm",
+                     []
+                     {
+                         juce::MemoryOutputStream out;
+
+                         for (const juce::juce_wchar c : { 0x7f, 0x80, 0x7ff, 0x800, 0xd7ff, 0xd800, 0xdfff, 0xe000,
+                                                           0xfffd, 0xfffe, 0xffff, 0x10000, 0x10ffff })
+                             out.appendUTF8Char (c);
+
+                         return aRootHolding (out.toUTF8())();
+                     } },
+        WriterCase { "MarkupAndLineBreaks", aRootHolding ("<&\"'>\r\n\t") },
+        WriterCase { "AnEmptyValue", aRootHolding ("") },
+        WriterCase { "TheSmallestInt", aRootHolding (-2147483647 - 1) },
+        WriterCase { "ALargeInt64", aRootHolding ((juce::int64) 1 << 40) },
+        WriterCase { "ADoubleWithoutAnExactForm", aRootHolding (0.1) },
+        WriterCase { "AHugeDouble", aRootHolding (1.0e300) },
+        WriterCase { "NegativeZero", aRootHolding (-0.0) },
+        WriterCase { "NotANumber", aRootHolding (std::numeric_limits<double>::quiet_NaN()) },
+        WriterCase { "Infinity", aRootHolding (std::numeric_limits<double>::infinity()) },
+        WriterCase { "AFlag", aRootHolding (true) },
+        WriterCase { "NoValue", aRootHolding (juce::var()) },
+        // Made when the case runs: the table outlives JUCE's check for leaked blocks at exit.
+        WriterCase { "BinaryData",
+                     [] { return aRootHolding (juce::var (juce::MemoryBlock ("\0\x01\xff<&>", 6)))(); } },
+        WriterCase { "ChildrenNestedAndEmpty",
+                     []
+                     {
+                         juce::ValueTree tree ("PARAMETERS");
+                         juce::ValueTree outer ("Outer");
+                         outer.setProperty ("a", "<&\"'>\r\n\t", nullptr);
+                         outer.appendChild (juce::ValueTree ("Inner"), nullptr);
+                         tree.appendChild (outer, nullptr);
+                         tree.appendChild (juce::ValueTree ("Empty"), nullptr);
+                         return tree;
+                     } }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (StateBlock, ARootTagDifferingOnlyInCaseIsAccepted)
 {
