@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -41,6 +42,30 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2
         pumpMessages (5);
 
     return condition();
+}
+
+/** Runs the message loop until every message posted so far has been handled, or `timeoutMs` is
+    up; true when they were. Messages are handled in the order they were posted: a sentinel posted
+    now runs after all of them. */
+inline bool runPostedMessages (int timeoutMs = 10000)
+{
+    auto ran = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([ran] { *ran = true; });
+    return pumpUntil ([&] { return *ran; }, timeoutMs);
+}
+
+/** Runs the message loop until every call deferred with juce::Timer::callAfterDelay by at most
+    `longestDelayMs` has run, and the messages those calls posted (a control's asynchronous
+    notification) have been handled, or `timeoutMs` is up; true when they have. A sentinel
+    deferred a little longer runs after all of them (JUCE's timers run in the order they fall
+    due). A test that checks what a deferred call did (or did not do) waits for it this way rather
+    than for a fixed time a busy machine may overrun; one that ends with such a call still pending
+    leaves its timer behind. */
+inline bool runDeferredCalls (int longestDelayMs = 50, int timeoutMs = 10000)
+{
+    auto ran = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (longestDelayMs + 10, [ran] { *ran = true; });
+    return pumpUntil ([&] { return *ran; }, timeoutMs) && runPostedMessages (timeoutMs);
 }
 
 /** Collects what is written to std::cerr while it lives. A Debug build of JUCE reports every failed

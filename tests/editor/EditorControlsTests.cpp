@@ -114,10 +114,11 @@ struct ControlsWindow : ::testing::Test
         pumpMessages (60);
     }
 
+    // A closed window still has its loop reset pending for 50 ms: nothing is left behind.
     void close()
     {
         editor.reset();
-        pumpMessages (10);
+        EXPECT_TRUE (testing_helpers::runDeferredCalls()) << "the window's deferred calls did not run";
     }
 
     /** The centre of a child, in the window's coordinates. */
@@ -750,7 +751,7 @@ struct StandaloneControlsWindow : ::testing::Test
     {
         editor.reset();
         processor.reset();
-        pumpMessages (10);
+        EXPECT_TRUE (testing_helpers::runDeferredCalls()) << "the window's deferred calls did not run";
     }
 
     StandaloneScope standalone;

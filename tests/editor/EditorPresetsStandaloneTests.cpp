@@ -13,13 +13,13 @@ struct HolderWindow
         , editor (std::make_unique<TorvaneAudioProcessorEditor> (
               dynamic_cast<TorvaneAudioProcessor&> (*holder.processor)))
     {
-        testing_helpers::pumpMessages (80);
+        PresetsWindow::runDeferredCalls();
     }
 
     ~HolderWindow()
     {
         editor.reset();
-        testing_helpers::pumpMessages (10);
+        PresetsWindow::runDeferredCalls();
     }
 
     std::vector<std::string> rows()
@@ -63,5 +63,6 @@ TEST (EditorPresetsStandalone, PresetsAndSlotsComeBackFromTheSettingsFileAfterAR
     second.editor->fadersTable.faders[4]->value = 0.0f;
     second.editor->doubleClickOnRowLoadPreset ("my bass", -1);
     EXPECT_FLOAT_EQ (second.editor->fadersTable.faders[4]->value, 0.33f);
+    PresetsWindow::runDeferredCalls(); // the load's second half
 }
 } // namespace

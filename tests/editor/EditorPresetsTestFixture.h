@@ -20,13 +20,22 @@ struct PresetsWindow
             processor->setStateInformation (block->getData(), (int) block->getSize());
 
         editor = std::make_unique<TorvaneAudioProcessorEditor> (*processor);
-        testing_helpers::pumpMessages (80);
+        runDeferredCalls();
     }
 
+    // A closed window still has its loop reset pending for 50 ms.
     ~PresetsWindow()
     {
         editor.reset();
-        testing_helpers::pumpMessages (10);
+        runDeferredCalls();
+    }
+
+    /** Waits until the window's deferred calls (the list reading, a load's second half, a closed
+        window's loop reset) have run. */
+    static void runDeferredCalls()
+    {
+        if (!testing_helpers::runDeferredCalls())
+            ADD_FAILURE() << "the window's deferred calls did not run within 10 s";
     }
 
     juce::ValueTree state() { return processor->parameters.state; }

@@ -5,6 +5,7 @@
 namespace
 {
 using testing_helpers::pumpMessages;
+constexpr auto runDeferredCalls = &PresetsWindow::runDeferredCalls;
 
 //==============================================================================
 // Each row: what the user does on a fresh window, then the list, the preset children and the
@@ -147,11 +148,11 @@ TEST (EditorPresetsOpening, APresetSavedBeforeTheListIsReadIsListedOnce)
         pumpMessages (5);
         ASSERT_EQ (editor.presetsPanel.presetRows.names, juce::StringArray ("Bass"));
 
-        pumpMessages (150);
+        runDeferredCalls();
         EXPECT_EQ (editor.presetsPanel.presetRows.names, juce::StringArray ("Bass"));
         EXPECT_EQ (editor.presetsPanel.presetRows.rows.size(), (size_t) 1);
     }
-    pumpMessages (10);
+    runDeferredCalls();
 }
 
 //==============================================================================
@@ -242,7 +243,7 @@ TEST (EditorPresets, LoadSetsTheControlsAtOnceAndTheLoopRange50msLaterInThreeUnd
         s.setProperty ("CCstates5", 99, nullptr);
         s.setProperty ("comboChannelChangeSelector", 3, nullptr);
     }
-    pumpMessages (60);
+    runDeferredCalls();
     w.processor->undoManager.clearUndoHistory();
 
     e.doubleClickOnRowLoadPreset ("Short", -1);
@@ -251,7 +252,7 @@ TEST (EditorPresets, LoadSetsTheControlsAtOnceAndTheLoopRange50msLaterInThreeUnd
     EXPECT_TRUE (e.dotsComponent.dots[1]->muted);
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 0) << "the loop waits 50 ms";
 
-    pumpMessages (120);
+    runDeferredCalls();
     EXPECT_EQ (e.loopRangeSlider.slider->getMinValue(), 2.0);
     EXPECT_EQ (e.loopRangeSlider.slider->getMaxValue(), 6.0);
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 2);
@@ -296,7 +297,7 @@ TEST (EditorPresets, LoadingANameWithoutPresetDoesNothing)
     for (const char* name : { "Nope", "", "Foreign" })
     {
         w.editor->doubleClickOnRowLoadPreset (name, -1);
-        pumpMessages (80);
+        runDeferredCalls();
         EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 4) << name;
         EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 9) << name;
         EXPECT_FLOAT_EQ (w.editor->fadersTable.faders[0]->value, 0.42f) << name;
@@ -313,7 +314,7 @@ TEST (EditorPresets, APresetRemovedWithin50msOfItsLoadLeavesTheLoopAlone)
 
     w.editor->doubleClickOnRowLoadPreset ("Bass", -1);
     w.list().removeRow (0);
-    pumpMessages (100);
+    runDeferredCalls();
 
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 4);
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 9);
@@ -343,7 +344,7 @@ TEST (EditorPresets, ClosingTheWindowWithin50msRunsNoDeferredStep)
     w.editor = std::make_unique<TorvaneAudioProcessorEditor> (*w.processor);
     EXPECT_TRUE (w.list().names.isEmpty()) << "the list is read 50 ms after the window opens";
     w.editor.reset();
-    pumpMessages (120);
+    runDeferredCalls();
 
     EXPECT_EQ (w.stepsInState(), pending) << "a deferred step of a closed window wrote the state";
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 4);
@@ -351,9 +352,9 @@ TEST (EditorPresets, ClosingTheWindowWithin50msRunsNoDeferredStep)
 
     // The same load in a window that stays open does write them: the state shows a step that runs.
     w.editor = std::make_unique<TorvaneAudioProcessorEditor> (*w.processor);
-    pumpMessages (80);
+    runDeferredCalls();
     w.editor->doubleClickOnRowLoadPreset ("Bass", -1);
-    pumpMessages (120);
+    runDeferredCalls();
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMin), 2);
     EXPECT_EQ ((int) w.state().getProperty (StateKeys::loopRangeMax), 6);
     EXPECT_FLOAT_EQ ((float) (double) w.state().getProperty (StateKeys::fader (1)), 0.3f);
@@ -407,12 +408,15 @@ TEST_P (StoredSlotCount, ThereIsOneSlotEntryPerRow)
     for (int i = 0; i < (int) c.storedSlots.size(); ++i)
         s.setProperty (StateKeys::fastPresetList (i), c.storedSlots[(size_t) i], nullptr);
 
-    TorvaneAudioProcessorEditor editor (processor);
-    pumpMessages (80);
+    {
+        TorvaneAudioProcessorEditor editor (processor);
+        runDeferredCalls();
 
-    const auto& slots = editor.presetsPanel.presetRows.fastSlots;
-    EXPECT_EQ (std::vector<int> (slots.begin(), slots.end()), c.expected);
-    EXPECT_EQ (editor.presetsPanel.presetRows.names.size(), 3);
+        const auto& slots = editor.presetsPanel.presetRows.fastSlots;
+        EXPECT_EQ (std::vector<int> (slots.begin(), slots.end()), c.expected);
+        EXPECT_EQ (editor.presetsPanel.presetRows.names.size(), 3);
+    }
+    runDeferredCalls();
 }
 
 INSTANTIATE_TEST_SUITE_P (Editor, StoredSlotCount,
@@ -458,6 +462,7 @@ TEST (EditorPresets, ListSlotsAndAPresetSurviveTheStateBlock)
     restored.setFader (2, 0.0f);
     restored.editor->doubleClickOnRowLoadPreset ("my bass", 10);
     EXPECT_FLOAT_EQ (restored.editor->fadersTable.faders[2]->value, 0.6f);
+    runDeferredCalls();
     restored.expectInvariants();
 }
 
@@ -478,9 +483,11 @@ TEST (EditorPresets, AStateRestoredWhileTheWindowIsOpenIsReadAgain)
     // A host restores on its own thread.
     std::thread host ([&] { w.processor->setStateInformation (other.getData(), (int) other.getSize()); });
     host.join();
-    pumpMessages (150);
+    const std::vector<std::string> restoredRows { "Lead", "Preset_4" };
+    testing_helpers::pumpUntil ([&] { return w.rowNames() == restoredRows; }, 10000);
+    runDeferredCalls();
 
-    EXPECT_EQ (w.rowNames(), (std::vector<std::string> { "Lead", "Preset_4" }));
+    EXPECT_EQ (w.rowNames(), restoredRows);
     EXPECT_FALSE (w.editor->presetsBottomPanel.numberButtons[0]->isVisible());
     EXPECT_TRUE (w.editor->presetsBottomPanel.plusButtons[0]->isVisible());
     EXPECT_TRUE (w.editor->presetsBottomPanel.numberButtons[3]->isVisible());

@@ -222,16 +222,18 @@ TEST_F (EditorWindow, SlidesTakeSixteenPassesToOpenAndTwentyOneToClose)
 
 TEST_F (EditorWindow, IdleTimerTicksDoNotLayOutTheWindow)
 {
-    struct Counter : juce::ComponentListener
-    {
-        void componentMovedOrResized (juce::Component&, bool, bool) override { ++moves; }
-        int moves = 0;
-    } counter;
+    // A layout would put the closed info panel back where it belongs (one that finds it there
+    // already moves nothing, so the panel is first set somewhere else).
+    const Rect elsewhere (10, 20, 30, 40);
+    ASSERT_NE (editor->infoPanel.getBounds(), elsewhere);
+    editor->infoPanel.setBounds (elsewhere);
 
-    editor->infoPanel.addComponentListener (&counter);
     tick (20);
-    editor->infoPanel.removeComponentListener (&counter);
-    EXPECT_EQ (counter.moves, 0);
+    EXPECT_EQ (editor->infoPanel.getBounds(), elsewhere) << "an idle tick laid out the window";
+
+    // What a tick that does lay out does.
+    editor->resized();
+    EXPECT_NE (editor->infoPanel.getBounds(), elsewhere);
 }
 
 TEST_F (EditorWindow, ResizingDuringASlideShortensItAndItStillEndsInPlace)
@@ -410,7 +412,7 @@ TEST_F (EditorWindow, ClosingWithinFiftyMillisecondsRunsNoDeferredCall)
     EXPECT_EQ (editor->presetsPanel.presetRows.names.size(), 0) << "the list is read 50 ms later";
     close();
 
-    testing_helpers::pumpMessages (120); // past both deferred calls
+    ASSERT_TRUE (testing_helpers::runDeferredCalls()) << "both deferred calls are due";
     EXPECT_FALSE (processor.editorOpen.load());
     EXPECT_EQ (processor.listeners.size(), 0);
     EXPECT_EQ (loop(), loopBeforeTheDeferredStep) << "the closed window's loop step ran";

@@ -14,7 +14,13 @@ protected:
     using Panel = Editor::Panel;
 
     void SetUp() override { open(); }
-    void TearDown() override { close(); }
+
+    // A closed window still has its loop reset pending for 50 ms: the test leaves nothing behind.
+    void TearDown() override
+    {
+        close();
+        EXPECT_TRUE (testing_helpers::runDeferredCalls()) << "the window's deferred calls did not run";
+    }
 
     void open() { editor = std::make_unique<Editor> (processor); }
     void close() { editor.reset(); }

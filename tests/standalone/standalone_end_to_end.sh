@@ -41,6 +41,12 @@ settings="$HOME/.config/Torvane/Torvane.settings"
 # Screen size, for telling a centred window from a placed one.
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 
+# A window repainted piece by piece and one painted whole blend translucent edges a shade apart
+# (under 1 %) in places: such shades are not counted.
+pixels_apart() {
+    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 || true
+}
+
 # The program's one window: the visible window of our process titled "Torvane".
 window=""
 start_program() {
@@ -56,7 +62,25 @@ start_program() {
     done
 
     [ -n "$window" ] || fail "no window titled Torvane appeared within 20 s"
-    sleep 1 # let it paint
+    wait_until_painted
+}
+
+# A window is mapped before it has painted anything, and a busy machine may take seconds to paint
+# it: a user acts on what the window shows. Waits until it shows more than a few colours and two
+# pictures in a row are alike.
+wait_until_painted() {
+    local colours
+    for _ in $(seq 1 200); do
+        import -window "$window" "$work/painted.png" 2>/dev/null || true
+        colours=$(convert "$work/painted.png" -format "%k" info: 2>/dev/null || echo 0)
+        if [ "$colours" -gt 100 ]; then
+            sleep 0.1
+            import -window "$window" "$work/painted-next.png" 2>/dev/null || true
+            [ "$(pixels_apart "$work/painted.png" "$work/painted-next.png")" = "0" ] && return
+        fi
+        sleep 0.1
+    done
+    fail "the window did not paint within 40 s"
 }
 
 # Sets X, Y, WIDTH and HEIGHT of the window.
@@ -113,16 +137,20 @@ expect_near() { # what, actual, expected
 }
 
 # The bar lies under the 26 px title bar: its background colour with text in the accent colour.
+# (Polled: a busy machine may still be painting the window.)
 check_mute_bar() {
     read_geometry
-    import -window "$window" "$work/window.png"
-    local bar="$work/bar.png"
-    convert "$work/window.png" -crop "$((WIDTH - 2 - 110))x20+6+$((1 + 26 + 5))" +repage "$bar"
-    local background accent
-    background=$(convert "$bar" -fill black +opaque "#22272b" -fill white -opaque "#22272b" -format "%[fx:int(mean*w*h)]" info:)
-    accent=$(convert "$bar" -fuzz 8% -fill black +opaque "#ffbe00" -fill white -opaque "#ffbe00" -format "%[fx:int(mean*w*h)]" info:)
+    local bar="$work/bar.png" background=0 accent=0
+    for _ in $(seq 1 100); do
+        import -window "$window" "$work/window.png"
+        convert "$work/window.png" -crop "$((WIDTH - 2 - 110))x20+6+$((1 + 26 + 5))" +repage "$bar"
+        background=$(convert "$bar" -fill black +opaque "#22272b" -fill white -opaque "#22272b" -format "%[fx:int(mean*w*h)]" info:)
+        accent=$(convert "$bar" -fuzz 8% -fill black +opaque "#ffbe00" -fill white -opaque "#ffbe00" -format "%[fx:int(mean*w*h)]" info:)
+        [ "$background" -gt 1000 ] && [ "$accent" -gt 50 ] && return
+        sleep 0.1
+    done
     [ "$background" -gt 1000 ] || fail "the mute bar's background is missing ($background pixels)"
-    [ "$accent" -gt 50 ] || fail "the mute bar's text in the accent colour is missing ($accent pixels)"
+    fail "the mute bar's text in the accent colour is missing ($accent pixels)"
 }
 
 echo "== First start: no settings, no sound card"
@@ -265,12 +293,6 @@ settled_picture() {
         fi
     done
     fail "the window kept changing for 10 s"
-}
-
-# A window repainted piece by piece and one painted whole blend translucent edges a shade apart
-# (under 1 %) in places: such shades are not counted.
-pixels_apart() {
-    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 || true
 }
 
 # The program handles X events in order, but a busy Debug build may still hold some of the
