@@ -188,12 +188,19 @@ private:
 //==============================================================================
 /** Hears one step: a sine with a whole number of periods per block goes through the filter while
     the sequence stands on that step, until the smoothed cutoff and the filter have settled; the
-    level is the RMS of the last block. */
+    level is the RMS of the last block.
+
+    Settled means that nothing is left of what the filter held before, neither the previous step
+    heard through the program nor the silence a fresh reference starts from. The slowest case is a
+    step near full level: the default low-pass then sits near 50 Hz with a Q of 8, and its ringing
+    decays with a time constant of 2Q / (2 pi 50 Hz), about 51 ms, while the sine it leaves through
+    is some 60 dB down. A fifth of a second (16 blocks) left tens of percent of that level to the
+    previous state, so two seconds: the remainder is then far below any float rounding. */
 struct StepListener
 {
     static constexpr double sampleRate = 44100.0;
     static constexpr int blockSize = 512;
-    static constexpr int blocksToSettle = 16;
+    static constexpr int blocksToSettle = (int) (2.0 * sampleRate / blockSize) + 1;
 
     StepListener()
     {
@@ -272,6 +279,9 @@ protected:
         holder.deviceManager.closeAudioDevice();
         holder.audioDeviceAboutToStart (&device);
 
+        restoreWatch.restored = false;
+        processor().addListener (&restoreWatch);
+
         pointer = std::make_unique<WindowPointer> (*window);
         testing_helpers::pumpMessages (50);
     }
@@ -282,6 +292,7 @@ protected:
             return;
 
         pointer = nullptr;
+        processor().removeListener (&restoreWatch);
         window->getPluginHolder()->audioDeviceStopped();
         window = nullptr;
         testing_helpers::pumpMessages (10);
@@ -402,8 +413,11 @@ protected:
         EXPECT_EQ (savedInSettingsFile().differencesFrom (expectedTree), "") << "in the settings file";
         EXPECT_EQ (tree().differencesFrom (expectedTree), "") << "in the restored state tree";
 
-        // The processor announces a restore 100 ms after it; the window reloads then as well.
-        testing_helpers::pumpMessages (150);
+        // The processor announces a restore 100 ms after it, or later on a busy machine, and the
+        // window reloads its controls then: the check, and above all the next gesture, wait for
+        // it. A reload arriving in the middle of a stroke would take back what the stroke drew.
+        ASSERT_TRUE (testing_helpers::pumpUntil ([this] { return restoreWatch.restored; }, 10000))
+            << "the restore was never announced";
         EXPECT_EQ (Sequence::fromControls (editor()).differencesFrom (expectedControls), "")
             << "on the restarted window";
 
@@ -453,6 +467,14 @@ protected:
     ScopedStandaloneWrapperType standaloneWrapper;
     TemporarySettings settings;
     FakeAudioDevice device { 2, 2, StepListener::blockSize, StepListener::sampleRate };
+
+    /** Hears the processor announce a restore, as the window does. */
+    struct RestoreWatch : TorvaneAudioProcessor::Listener
+    {
+        void stateRestored() override { restored = true; }
+        bool restored = false;
+    } restoreWatch; // outlives the window it listens to
+
     std::unique_ptr<Window> window;
     std::unique_ptr<WindowPointer> pointer;
     StepListener listener;
