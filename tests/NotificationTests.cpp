@@ -66,6 +66,11 @@ struct OrderCase
     std::vector<std::string> expected;
 };
 
+void PrintTo (const OrderCase& orderCase, std::ostream* os)
+{
+    *os << orderCase.name;
+}
+
 class NotificationOrder : public ::testing::TestWithParam<OrderCase>
 {
 };
