@@ -16,10 +16,16 @@ namespace
 constexpr int checkIntervalMs = 10;
 } // namespace
 
-OZHeldXEvents::OZHeldXEvents()
+OZHeldXEvents::OZHeldXEvents (bool watch)
 {
 #if JUCE_LINUX || JUCE_BSD
-    startTimer (checkIntervalMs);
+    // In a plug-in the host's run loop reads the X connection and runs JUCE's handler for it;
+    // handing it the connection from a timer as well left the view unpainted for good after the
+    // host resized its window. There the host's loop is in charge, as it is for every plug-in.
+    if (watch)
+        startTimer (checkIntervalMs);
+#else
+    juce::ignoreUnused (watch);
 #endif
 }
 

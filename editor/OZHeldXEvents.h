@@ -17,7 +17,8 @@
 class OZHeldXEvents : private juce::Timer
 {
 public:
-    OZHeldXEvents();
+    /** Watches only when `watch` is true: a plug-in in a host passes false (see the source). */
+    explicit OZHeldXEvents (bool watch);
     ~OZHeldXEvents() override;
 
     /** Lets JUCE's handler take the events that Xlib holds; true when there were any. Message

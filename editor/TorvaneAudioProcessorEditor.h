@@ -289,8 +289,9 @@ private:
     OZGestureTransactions gestureTransactions { processorRef.undoManager, processorRef.getStateLock() };
     OZClickGesture directionGesture;
 
-    // Clicks and keys for this window (and the program's title bar) that Xlib holds reach it.
-    OZHeldXEvents heldXEvents;
+    // Clicks and keys for this window (and the program's title bar) that Xlib holds reach it; in a
+    // plug-in the host's run loop reads the X connection.
+    OZHeldXEvents heldXEvents { processorRef.wrapperType != juce::AudioProcessor::wrapperType_VST3 };
 
     // The attachments come last, so they go first, before the controls they are attached to.
     std::unique_ptr<juce::SliderParameterAttachment> filterRangeAttachment, resonanceAttachment,
