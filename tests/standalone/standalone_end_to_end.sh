@@ -41,11 +41,8 @@ settings="$HOME/.config/Torvane/Torvane.settings"
 # Screen size, for telling a centred window from a placed one.
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 
-# A window repainted piece by piece and one painted whole blend translucent edges a shade apart
-# (under 1 %) in places: such shades are not counted.
-pixels_apart() {
-    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 || true
-}
+# shellcheck source=SCRIPTDIR/window_pictures.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_pictures.sh"
 
 # The program's one window: the visible window of our process titled "Torvane".
 window=""
@@ -274,26 +271,6 @@ click_on key
 click_on moveNext
 click_on lengthDown 3
 drag_through loop:0 loop:2 loop:4
-
-# A picture of the window once it has stopped changing (three pictures alike in a row), with the
-# pointer away from it so that no control shows a hover state.
-settled_picture() {
-    xdotool mousemove --sync 0 0
-    import -window "$window" "$1"
-    local alike=0
-    for _ in $(seq 1 100); do
-        sleep 0.1
-        import -window "$window" "$work/next.png"
-        if [ "$(pixels_apart "$1" "$work/next.png")" = "0" ]; then
-            alike=$((alike + 1))
-            [ "$alike" -ge 4 ] && return
-        else
-            alike=0
-            mv "$work/next.png" "$1"
-        fi
-    done
-    fail "the window kept changing for 10 s"
-}
 
 # The program handles X events in order, but a busy Debug build may still hold some of the
 # gestures above when the screen has looked still for a while. The tempo panel, opened by a later

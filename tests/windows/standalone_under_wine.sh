@@ -98,31 +98,8 @@ expect_equal() { # what, actual, expected
     [ "$2" = "$3" ] || fail "$1 is '$2', expected '$3'"
 }
 
-# A window repainted piece by piece and one painted whole blend translucent edges a shade apart
-# (under 1 %) in places: such shades are not counted.
-pixels_apart() {
-    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1 || true
-}
-
-# A picture of the window once it has stopped changing (four pictures alike in a row), with the
-# pointer away from it so that no control shows a hover state.
-settled_picture() {
-    xdotool mousemove --sync 0 0
-    import -window "$window" "$1"
-    local alike=0
-    for _ in $(seq 1 200); do
-        sleep 0.1
-        import -window "$window" "$work/next.png"
-        if [ "$(pixels_apart "$1" "$work/next.png")" = "0" ]; then
-            alike=$((alike + 1))
-            [ "$alike" -ge 4 ] && return
-        else
-            alike=0
-            mv "$work/next.png" "$1"
-        fi
-    done
-    fail "the window kept changing for 20 s"
-}
+# shellcheck source=SCRIPTDIR/../standalone/window_pictures.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../standalone/window_pictures.sh"
 
 echo "== First start under Wine: fresh profile, no sound card"
 start_program
