@@ -99,6 +99,27 @@ torvane_add_windows_resources (Torvane_Standalone "Torvane" "Torvane.exe" 0x1L 1
 torvane_add_windows_resources (Torvane_VST3 "Torvane VST3 plug-in" "Torvane_64.vst3" 0x2L 2)
 
 # ---------------------------------------------------------------------------------------------
+# The deliverables ship without their symbol tables and debugging sections (the static C and C++
+# runtimes bring theirs in). The debugging information stays in Torvane_artefacts/<config>/Symbols,
+# out of the bundle, and each file names its own there (.gnu_debuglink) for a debugger reading a
+# crash report.
+# ---------------------------------------------------------------------------------------------
+
+function (torvane_ship_stripped target)
+    set (symbols_dir "${CMAKE_CURRENT_BINARY_DIR}/Torvane_artefacts/$<CONFIG>/Symbols")
+    set (symbols "${symbols_dir}/$<TARGET_FILE_NAME:${target}>.debug")
+    add_custom_command (TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${symbols_dir}"
+        COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:${target}>" "${symbols}"
+        COMMAND "${CMAKE_STRIP}" --strip-all "$<TARGET_FILE:${target}>"
+        COMMAND "${CMAKE_OBJCOPY}" "--add-gnu-debuglink=${symbols}" "$<TARGET_FILE:${target}>"
+        VERBATIM)
+endfunction ()
+
+torvane_ship_stripped (Torvane_Standalone)
+torvane_ship_stripped (Torvane_VST3)
+
+# ---------------------------------------------------------------------------------------------
 # The VST3 test host for Windows, run under Wine.
 # ---------------------------------------------------------------------------------------------
 

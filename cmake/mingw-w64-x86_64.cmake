@@ -13,6 +13,8 @@ set (CMAKE_CXX_COMPILER ${torvane_mingw_triple}-g++-posix)
 set (CMAKE_RC_COMPILER ${torvane_mingw_triple}-windres)
 set (CMAKE_AR ${torvane_mingw_triple}-gcc-ar-posix CACHE FILEPATH "")
 set (CMAKE_RANLIB ${torvane_mingw_triple}-gcc-ranlib-posix CACHE FILEPATH "")
+set (CMAKE_STRIP ${torvane_mingw_triple}-strip CACHE FILEPATH "")
+set (CMAKE_OBJCOPY ${torvane_mingw_triple}-objcopy CACHE FILEPATH "")
 
 set (TORVANE_WINDOWS_DEPS "" CACHE PATH "Prefix holding the mingw builds of libpng and libjpeg")
 list (APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TORVANE_WINDOWS_DEPS)

@@ -1,31 +1,35 @@
 #!/usr/bin/env bash
 # The Windows stage of the test command: cross-builds the Windows deliverables and the Windows
 # VST3 test host (scripts/build-windows.sh), reads the built files back (exports, imports,
-# resources), runs the VST3 host checks and the standalone program under Wine on Xvfb, and
+# resources, that they ship stripped), runs the VST3 host checks and the standalone program under Wine on Xvfb, and
 # exchanges state blocks between the Linux and the Windows module in both directions.
-# Uses the Linux Debug build's test host and state tool (built here if missing).
+# Uses the test host and state tool of a Linux build tree: TORVANE_LINUX_TREE (the test command
+# gives its AddressSanitizer tree), or build/debug, configured here if missing. They are built
+# here if they are not up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${TORVANE_JOBS:-$(nproc)}
+linux=${TORVANE_LINUX_TREE:-build/debug}
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
+# The stage's own lines (the test command prints these, and none of the tools' output).
 step() {
-    echo "-- $1 (${SECONDS}s into the Windows stage)"
+    echo "   - $1 (${SECONDS}s into the Windows stage)"
 }
 
 step "Cross-build"
 bash scripts/build-windows.sh
 
 step "Linux tools for the cross checks"
-[ -f build/debug/build.ninja ] || cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build build/debug --target StandaloneStateTool TorvaneHostTests -- -j "$jobs"
+[ -f "$linux/build.ninja" ] || cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build "$linux" --target StandaloneStateTool TorvaneHostTests -- -j "$jobs"
 
 release=build/windows/Torvane_artefacts/Release
 exe=$release/Standalone/Torvane.exe
 module=$release/VST3/Torvane_64.vst3/Contents/x86_64-win/Torvane_64.vst3
 
-step "Exports, imports and resources of the built files"
+step "Built files: exports, imports, resources, stripped"
 bash tests/windows/check_binaries.sh "$exe" "$module"
 
 headless() {
@@ -42,15 +46,15 @@ fi
 step "VST3 host checks under Wine, and state blocks between Linux and Windows"
 exchange=$PWD/build/windows/state-exchange
 rm -rf "$exchange" && mkdir -p "$exchange"
-TORVANE_STATE_EXCHANGE=$exchange headless build/debug/tests/TorvaneHostTests \
+TORVANE_STATE_EXCHANGE=$exchange headless "$linux/tests/TorvaneHostTests" \
     --gtest_filter='CrossPlatformState.SavesABlockForTheOtherPlatform'
 TORVANE_STATE_EXCHANGE=$(winepath -w "$exchange") headless wine build/windows/tests/windows/TorvaneHostTests.exe
-TORVANE_STATE_EXCHANGE=$exchange headless build/debug/tests/TorvaneHostTests \
+TORVANE_STATE_EXCHANGE=$exchange headless "$linux/tests/TorvaneHostTests" \
     --gtest_filter='CrossPlatformState.LoadsTheBlocksOtherPlatformsSaved'
 wineserver -k 2>/dev/null || true
 
 step "The standalone program under Wine"
-headless bash tests/windows/standalone_under_wine.sh "$exe" build/debug/tests/StandaloneStateTool \
+headless bash tests/windows/standalone_under_wine.sh "$exe" "$linux/tests/StandaloneStateTool" \
     "$PWD/build/windows/wine-standalone"
 
 step "Windows stage passed"

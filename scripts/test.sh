@@ -188,7 +188,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$s
 stage "Windows x64: cross-build, built files, VST3 host and program under Wine"
 bash scripts/test-windows.sh >"$logs/windows.log" 2>&1
 windows_status=$?
-grep -E '^-- ' "$logs/windows.log"
+grep -E '^   - ' "$logs/windows.log"
 # The GoogleTest runs inside it count test by test; the program under Wine counts as one test.
 windows_passed=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$logs/windows.log" | awk '{ s += $1 } END { print s + 0 }')
 windows_skipped=$(sed -n -E 's/^\[  SKIPPED \] ([0-9]+) tests?, listed below.*/\1/p' "$logs/windows.log" | awk '{ s += $1 } END { print s + 0 }')

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reads the built Windows deliverables back and checks what Windows and VST3 hosts rely on:
-# the module's exported entry points, the DLLs both files import (only Windows' own), and their
-# resources: the two icon groups, the version block and the manifest.
+# the module's exported entry points, the DLLs both files import (only Windows' own), their
+# resources (the two icon groups, the version block and the manifest), and that both ship
+# stripped: no symbol table and no debugging sections.
 #
 #   check_binaries.sh <Torvane.exe> <Torvane_64.vst3 module file>
 set -euo pipefail
@@ -124,10 +125,27 @@ check_manifest() { # <file> <id>
     [ -z "$other" ] || fail "$name carries another manifest: $other"
 }
 
+# The symbol table (objdump lists its entries as "[  n](sec ...)") and the debugging sections
+# (.debug_*, or .zdebug_* compressed) are for debuggers only; the shipped files carry neither.
+check_stripped() { # <file>
+    local name symbols sections
+    name=$(basename "$1")
+    symbols=$("$objdump" -t "$1" | grep -c -E '^\[ *[0-9]+\]' || true)
+    sections=$("$objdump" -h "$1" | awk '$2 ~ /^\.z?debug/ { printf " %s", $2 }')
+
+    [ "$symbols" -eq 0 ] && pass "$name has no symbol table" || fail "$name carries a symbol table of $symbols entries"
+    [ -z "$sections" ] && pass "$name has no debugging sections ($(stat -c %s "$1") bytes)" ||
+        fail "$name carries debugging sections:$sections"
+}
+
 echo "== Exports and imports"
 check_exports "$dll" GetPluginFactory InitDll ExitDll
 check_imports "$exe"
 check_imports "$dll"
+
+echo "== Stripped"
+check_stripped "$exe"
+check_stripped "$dll"
 
 echo "== Resources"
 for file in "$exe" "$dll"; do
