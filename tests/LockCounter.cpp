@@ -47,8 +47,8 @@ Function next (const char* name, std::atomic<Function>& cache) noexcept
     }
 
 // A replacement that counts and hands on to glibc's definition, looked up on first use.
-#define TORVANE_COUNTED_BY_LOOKUP(name, specification, Parameters, arguments)                                \
-    extern "C" int name Parameters specification                                                             \
+#define TORVANE_COUNTED_BY_LOOKUP(name, exceptions, Parameters, arguments)                                   \
+    extern "C" int name Parameters exceptions                                                                \
     {                                                                                                        \
         static std::atomic<int (*) Parameters> original { nullptr };                                         \
         noteLock();                                                                                          \
