@@ -76,19 +76,19 @@ protected:
             5000);
     }
 
-    /** The window's picture once it holds still: the view draws over several passes of its loop. */
+    /** The window's picture once it holds still: the view draws over several passes of its loop.
+        A busy machine can hold the view's first paint at a new size back for most of a second,
+        the old picture cropped standing still meanwhile, so the picture must hold for a second. */
     juce::Image stillPicture()
     {
         auto previous = host.grab();
+        int alike = 0;
 
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 100 && alike < 10; ++i)
         {
             host.run (100);
             auto now = host.grab();
-
-            if (host_testing::countDifferentPixels (now, previous) == 0)
-                return now;
-
+            alike = host_testing::countDifferentPixels (now, previous) == 0 ? alike + 1 : 0;
             previous = now;
         }
 
