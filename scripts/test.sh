@@ -20,7 +20,27 @@ passed=0 failed=0 skipped=0
 unexpected_skips=()
 breakdown=()
 
+# Wall and CPU time per stage, printed at the end. The CPU time is what the stage's finished child
+# processes used (user and system): the work a stage did, whatever else the machine was doing.
+clock_ticks=$(getconf CLK_TCK)
+stage_timings=()
+stage_name="" stage_started=0 stage_cpu_started=0
+
+children_cpu_ticks() {
+    local fields
+    read -r -a fields <"/proc/$$/stat"
+    echo $((fields[15] + fields[16]))
+}
+
+end_stage() {
+    [ -n "$stage_name" ] || return 0
+    local cpu=$(($(children_cpu_ticks) - stage_cpu_started))
+    stage_timings+=("$(printf '%6d %6d   %s' $((SECONDS - stage_started)) $((cpu / clock_ticks)) "$stage_name")")
+}
+
 stage() {
+    end_stage
+    stage_name=$1 stage_started=$SECONDS stage_cpu_started=$(children_cpu_ticks)
     echo "== $1 (${SECONDS}s since start)"
 }
 
@@ -46,6 +66,7 @@ count() {
     done
 }
 
+stage "Packages (scripts/install-deps.sh)"
 bash scripts/install-deps.sh || die "installing the packages"
 mkdir -p "$logs"
 
@@ -54,9 +75,14 @@ stage "Formatting (clang-format --dry-run --Werror over the tracked sources)"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror || die "sources not formatted"
 
 # ---------------------------------------------------------------------------------------------
+# The Debug tree is built with clang, as the sanitizer trees are: with its precompiled copy of
+# JUCE's headers a source compiles in less than half the time (GCC still builds the deliverables:
+# scripts/run.sh, and the Windows stage with mingw-w64's GCC). The gallery and the benchmarks are
+# left out: no test runs them (scripts/bench.sh builds its own).
 stage "Debug build"
 {
-    cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug &&
+    CC=clang CXX=clang++ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DTORVANE_BUILD_GALLERY=OFF -DTORVANE_BUILD_BENCH=OFF &&
         cmake --build build/debug -- -j "$jobs"
 } >"$logs/debug-build.log" 2>&1 || { tail -50 "$logs/debug-build.log"; die "Debug build"; }
 
@@ -95,13 +121,10 @@ sanitizer_build() { # <folder> <address|thread> <targets> [extra cmake options..
     } >"$logs/$(basename "$1")-build.log" 2>&1 || { tail -50 "$logs/$(basename "$1")-build.log"; die "$1 build"; }
 }
 
-# Runs a GoogleTest binary and counts its summary: <label> <log> <command...>. What it prints
-# beyond the start and pass of each test (failures, skips with their reasons, sanitizer reports)
-# is shown.
-gtest_run() {
-    local label=$1 log=$2
-    "${@:3}" >"$log" 2>&1
-    local status=$?
+# Counts a finished GoogleTest run's summary: <label> <log> <exit status>. What it printed beyond
+# the start and pass of each test (failures, skips with their reasons, sanitizer reports) is shown.
+gtest_count() {
+    local label=$1 log=$2 status=$3
     grep -v -E '^\[ +(RUN|OK|PASSED) +\]|^\[-+\]|^\[=+\]|^JUCE v[0-9.]+$' "$log" | sed '/^$/d'
 
     local ok fail skip
@@ -119,6 +142,29 @@ gtest_run() {
     count "$label" "${ok:-0}" "${fail:-0}" "${skip:-0}" "${names[@]}"
 }
 
+# Runs a GoogleTest binary in one shard per core, side by side on one display, and counts each
+# shard: <label> <log prefix> <command...>. GoogleTest deals the tests out over the shards; every
+# test still runs once, in a process with others (as ctest's parallel runs already share the
+# display and the files, the tests do not depend on running alone).
+sharded_gtest_run() {
+    local label=$1 prefix=$2 shard
+    # shellcheck disable=SC2016
+    headless bash -c '
+        shards=$1 prefix=$2
+        shift 2
+        for ((shard = 0; shard < shards; shard++)); do
+            (
+                GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "$@" >"$prefix-$shard.log" 2>&1
+                echo $? >"$prefix-$shard.status"
+            ) &
+        done
+        wait' _ "$jobs" "$prefix" "${@:3}"
+
+    for ((shard = 0; shard < jobs; shard++)); do
+        gtest_count "$label-$((shard + 1))/$jobs" "$prefix-$shard.log" "$(cat "$prefix-$shard.status" 2>/dev/null || echo 1)"
+    done
+}
+
 # The sanitizers name functions in their reports through llvm-symbolizer (package llvm-14, which
 # installs it under its own folder only).
 symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
@@ -130,7 +176,7 @@ sanitizer_build build/asan address \
 
 stage "AddressSanitizer and UBSan: unit tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:external_symbolizer_path=$symbolizer \
-    gtest_run "ASan" "$logs/asan-tests.log" headless build/asan/tests/TorvaneTests
+    sharded_gtest_run "ASan" "$logs/asan-tests" build/asan/tests/TorvaneTests
 
 # Each fuzzer starts from the seeds (real states and damaged blocks) and runs for a fixed time;
 # any crash, sanitizer report, failed check or input that runs longer than the time-out (a reader
@@ -140,14 +186,27 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:ext
 # Each run draws a new random seed, so that every CI run tries inputs no run has tried before; a
 # finding is a fault in the code, never a flaky test. The seed is printed in the fuzzer's line:
 # TORVANE_FUZZ_SEED=<seed> repeats a run's inputs (the corpus a run finds stays in build/asan/fuzz).
-fuzz() { # <target> <seconds> [seed folders...]
+# The three run side by side, each for as long as gives it 30 seconds of one core when there are
+# fewer cores than fuzzers.
+fuzz_start() { # <target> <seconds> [seed folders...]
     local name=$1 seconds=$2 dir=build/asan/fuzz/$1
     local seed=${TORVANE_FUZZ_SEED:-$(( (RANDOM << 15 | RANDOM) + 1 ))}
     rm -rf "$dir" && mkdir -p "$dir/corpus"
-    local log=$logs/$name.log
+    echo "$seed" >"$dir/seed"
+    (
+        build/asan/tests/fuzz/"$name" -seed="$seed" -max_total_time="$seconds" -timeout=20 -detect_leaks=0 \
+            -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "${@:3}" >"$logs/$name.log" 2>&1
+        echo $? >"$dir/status"
+    ) &
+}
 
-    if ! build/asan/tests/fuzz/"$name" -seed="$seed" -max_total_time="$seconds" -timeout=20 -detect_leaks=0 \
-        -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "${@:3}" >"$log" 2>&1; then
+fuzz_check() { # <target> <seconds>
+    local name=$1 seconds=$2 dir=build/asan/fuzz/$1 log=$logs/$1.log
+    local seed status
+    seed=$(cat "$dir/seed")
+    status=$(cat "$dir/status" 2>/dev/null || echo 1)
+
+    if [ "$status" -ne 0 ]; then
         tail -60 "$log"
         echo "   $name: seed $seed (TORVANE_FUZZ_SEED=$seed repeats it); the input is in $dir"
         count "$name" 0 1 0
@@ -167,9 +226,14 @@ seeds=$PWD/build/asan/fuzz/seeds
 rm -rf "$seeds" && mkdir -p "$(dirname "$seeds")"
 (cd "$(dirname "$seeds")" && TORVANE_WRITE_SEEDS=seeds "$PWD/../tests/fuzz/TorvaneStateFuzzer" >/dev/null 2>&1) ||
     die "writing the fuzz seeds"
-fuzz TorvaneStateReaderFuzzer 30 "$seeds"
-fuzz TorvaneStateFuzzer 30 "$seeds"
-fuzz TorvaneProcessFuzzer 30
+fuzz_seconds=$((30 * 3 / (jobs < 3 ? jobs : 3)))
+fuzz_start TorvaneStateReaderFuzzer "$fuzz_seconds" "$seeds"
+fuzz_start TorvaneStateFuzzer "$fuzz_seconds" "$seeds"
+fuzz_start TorvaneProcessFuzzer "$fuzz_seconds"
+wait
+for name in TorvaneStateReaderFuzzer TorvaneStateFuzzer TorvaneProcessFuzzer; do
+    fuzz_check "$name" "$fuzz_seconds"
+done
 
 # ---------------------------------------------------------------------------------------------
 stage "ThreadSanitizer: build"
@@ -179,7 +243,7 @@ stage "ThreadSanitizer: unit tests"
 # Without address-space randomisation: ThreadSanitizer's fixed memory layout clashes with the
 # large mmap randomisation of recent kernels.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$symbolizer \
-    gtest_run "TSan" "$logs/tsan-tests.log" headless setarch "$(uname -m)" -R build/tsan/tests/TorvaneTests
+    sharded_gtest_run "TSan" "$logs/tsan-tests" setarch "$(uname -m)" -R build/tsan/tests/TorvaneTests
 
 # ---------------------------------------------------------------------------------------------
 # Windows x64: the cross-built program and VST3 module, read back and run under Wine.
@@ -203,6 +267,8 @@ fi
 # ---------------------------------------------------------------------------------------------
 stage "Done"
 echo "   passed/failed/skipped per run: ${breakdown[*]}"
+echo "   seconds per stage (wall, CPU of its processes):"
+printf '   %s\n' "${stage_timings[@]}"
 
 status=0
 if [ "${#unexpected_skips[@]}" -gt 0 ]; then

@@ -148,6 +148,12 @@ void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept
     return operator new (size, tag);
 }
 
+// Declared by <new> only where sized deallocation is on (GCC's default, not clang's).
+void operator delete (void* pointer, std::size_t) noexcept;
+void operator delete[] (void* pointer, std::size_t) noexcept;
+void operator delete (void* pointer, std::size_t, std::align_val_t) noexcept;
+void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept;
+
 void operator delete (void* pointer) noexcept
 {
     std::free (pointer);

@@ -52,7 +52,9 @@ struct TableOnDesktop
         table.addListener (&recorder);
         window = std::make_unique<ui_testing::DesktopTestWindow> (table);
         ui_testing::DesktopTestWindow::pump (50);
-        recorder = {}; // the channel selector announces its first selection once, asynchronously
+        // The channel selector announces its first selection once, asynchronously.
+        recorder.mappings.clear();
+        recorder.channels.clear();
     }
 
     ItemCC* shownRow (int row)
