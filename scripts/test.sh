@@ -125,7 +125,7 @@ sanitizer_build() { # <folder> <address|thread> <targets> [extra cmake options..
 # the start and pass of each test (failures, skips with their reasons, sanitizer reports) is shown.
 gtest_count() {
     local label=$1 log=$2 status=$3
-    grep -v -E '^\[ +(RUN|OK|PASSED) +\]|^\[-+\]|^\[=+\]|^JUCE v[0-9.]+$' "$log" | sed '/^$/d'
+    grep -v -E '^\[ +(RUN|OK|PASSED) +\]|^\[-+\]|^\[=+\]|^JUCE v[0-9.]+$|^Note: This is test shard [0-9]+ of [0-9]+\.$' "$log" | sed '/^$/d'
 
     local ok fail skip
     ok=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -1)
@@ -142,26 +142,30 @@ gtest_count() {
     count "$label" "${ok:-0}" "${fail:-0}" "${skip:-0}" "${names[@]}"
 }
 
-# Runs a GoogleTest binary in one shard per core, side by side on one display, and counts each
-# shard: <label> <log prefix> <command...>. GoogleTest deals the tests out over the shards; every
-# test still runs once, in a process with others (as ctest's parallel runs already share the
-# display and the files, the tests do not depend on running alone).
+# Runs a GoogleTest binary dealt out over four shards per core, as many side by side as there are
+# cores, on one display, and counts each shard: <label> <log prefix> <command...>. Every test still
+# runs once, in a process with others (ctest's parallel runs already share the display and the
+# files: the tests do not depend on running alone). Four per core, so that a shard holding one of
+# the few long tests does not leave a core idle at the end.
 sharded_gtest_run() {
-    local label=$1 prefix=$2 shard
+    local label=$1 prefix=$2 shards=$((jobs * 4)) shard
     # shellcheck disable=SC2016
     headless bash -c '
-        shards=$1 prefix=$2
-        shift 2
+        shards=$1 parallel=$2 prefix=$3
+        shift 3
         for ((shard = 0; shard < shards; shard++)); do
+            while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+                wait -n
+            done
             (
                 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "$@" >"$prefix-$shard.log" 2>&1
                 echo $? >"$prefix-$shard.status"
             ) &
         done
-        wait' _ "$jobs" "$prefix" "${@:3}"
+        wait' _ "$shards" "$jobs" "$prefix" "${@:3}"
 
-    for ((shard = 0; shard < jobs; shard++)); do
-        gtest_count "$label-$((shard + 1))/$jobs" "$prefix-$shard.log" "$(cat "$prefix-$shard.status" 2>/dev/null || echo 1)"
+    for ((shard = 0; shard < shards; shard++)); do
+        gtest_count "$label-$((shard + 1))/$shards" "$prefix-$shard.log" "$(cat "$prefix-$shard.status" 2>/dev/null || echo 1)"
     done
 }
 
