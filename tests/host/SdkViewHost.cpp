@@ -246,6 +246,13 @@ SdkViewHost::~SdkViewHost()
 
 bool SdkViewHost::open()
 {
+    // Without it every picture would be black and every click lost.
+    if (!screen.isOpen())
+    {
+        problem = "no connection to the screen";
+        return false;
+    }
+
     if (module.handle == nullptr)
     {
         problem = "the module does not load: " + Module::lastError();
