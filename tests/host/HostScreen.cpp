@@ -15,10 +15,29 @@ Display* asDisplay (void* d)
 {
     return static_cast<Display*> (d);
 }
+
+/** A connection to the X server. When its last client leaves, the server starts over and, for a
+    moment, resets the connections that come in: the next test's first connection, a moment after
+    the last one closed, can meet that, so it is tried again for a while. */
+Display* connect()
+{
+    const auto until = juce::Time::getMillisecondCounter() + 10000;
+
+    for (;;)
+    {
+        if (auto* d = XOpenDisplay (nullptr))
+            return d;
+
+        if (juce::Time::getMillisecondCounter() >= until)
+            return nullptr;
+
+        juce::Thread::sleep (50);
+    }
+}
 } // namespace
 
 HostScreen::HostScreen()
-    : display (XOpenDisplay (nullptr))
+    : display (connect())
 {
 }
 

@@ -11,6 +11,7 @@ namespace host_testing
 class HostScreen
 {
 public:
+    /** Connects to the display, waiting out an X server that is starting over. */
     HostScreen();
     ~HostScreen();
 

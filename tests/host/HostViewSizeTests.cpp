@@ -65,7 +65,8 @@ protected:
         return std::find (host.requests.begin(), host.requests.end(), size) != host.requests.end();
     }
 
-    /** Waits until the view fills the host's window, every pixel painted. */
+    /** Waits until the view fills the host's window, every pixel painted (the host's window is
+        black after each change of its size, so these are pixels painted at the new size). */
     bool fillsTheWindow()
     {
         return host.runUntil (
@@ -76,9 +77,8 @@ protected:
             5000);
     }
 
-    /** The window's picture once it holds still: the view draws over several passes of its loop.
-        A busy machine can hold the view's first paint at a new size back for most of a second,
-        the old picture cropped standing still meanwhile, so the picture must hold for a second. */
+    /** The window's picture once it holds still: the view draws over several passes of its loop,
+        which a busy machine can space out, so the picture must hold for a second. */
     juce::Image stillPicture()
     {
         auto previous = host.grab();

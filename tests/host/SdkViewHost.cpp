@@ -246,6 +246,13 @@ SdkViewHost::~SdkViewHost()
 
 bool SdkViewHost::open()
 {
+    // Without it every picture would be black and every click lost.
+    if (!screen.isOpen())
+    {
+        problem = "no connection to the screen";
+        return false;
+    }
+
     if (module.handle == nullptr)
     {
         problem = "the module does not load: " + Module::lastError();
@@ -404,13 +411,25 @@ void SdkViewHost::close()
 
 void SdkViewHost::resizeWindow (int width, int height)
 {
+    const auto sizeChanges = windowArea.getWidth() != width || windowArea.getHeight() != height;
     windowArea.setSize (width, height);
 
-    if (display != nullptr)
-    {
-        XResizeWindow (asDisplay (display), window, (unsigned int) width, (unsigned int) height);
-        XSync (asDisplay (display), False);
-    }
+    if (display == nullptr || !sizeChanges)
+        return;
+
+    auto* d = asDisplay (display);
+    XResizeWindow (d, window, (unsigned int) width, (unsigned int) height);
+
+    // The window at its new size is black all over, the view's window within it too, until the
+    // view paints: what the screen shows after a size change is then only what the view painted
+    // since, never its picture from before the change standing cropped while it is slow to paint.
+    XGCValues values;
+    values.foreground = BlackPixel (d, DefaultScreen (d));
+    values.subwindow_mode = IncludeInferiors;
+    auto gc = XCreateGC (d, window, GCForeground | GCSubwindowMode, &values);
+    XFillRectangle (d, window, gc, 0, 0, (unsigned int) width, (unsigned int) height);
+    XFreeGC (d, gc);
+    XSync (d, False);
 }
 
 void SdkViewHost::run (int milliseconds)

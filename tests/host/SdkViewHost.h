@@ -55,7 +55,8 @@ public:
     /** What the view makes of a size the host proposes (checkSizeConstraint). */
     juce::Rectangle<int> constrained (int width, int height);
     /** The host's window takes this size and the view is told of it (onSize), as when the user
-        drags the host's window; the host does not ask the view first. */
+        drags the host's window; the host does not ask the view first. Whenever the host's window
+        takes a new size, it is black until the view paints it. */
     void impose (int width, int height);
     /** The host's window, where the view's pixels are, in screen coordinates. */
     juce::Rectangle<int> windowOnScreen() const;
