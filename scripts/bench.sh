@@ -19,5 +19,5 @@ cmake --build "$build" --target TorvaneBench TorvaneEditorBench
     --benchmark_report_aggregates_only=true "$@"
 
 # The plug-in window needs a display for its fonts and images only, not for a window.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     "$build/bench/TorvaneEditorBench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -32,8 +32,10 @@ module=$release/VST3/Torvane_64.vst3/Contents/x86_64-win/Torvane_64.vst3
 step "Built files: exports, imports, resources, stripped"
 bash tests/windows/check_binaries.sh "$exe" "$module"
 
+# Xvfb starts over whenever its last client leaves, and refuses connections meanwhile: with
+# -noreset a test opening its own connection between two others cannot meet that moment.
 headless() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
 
 # Wine: a prefix of its own under the build tree, no Mono or Gecko installers, quiet.

@@ -49,8 +49,10 @@ die() {
     exit 1
 }
 
+# Xvfb starts over whenever its last client leaves, and refuses connections meanwhile: with
+# -noreset a test opening its own connection between two others cannot meet that moment.
 headless() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
 
 # Adds a run's counts to the totals: <label> <passed> <failed> <skipped> [skipped test names...]

@@ -505,6 +505,34 @@ TEST (AllocationCounter, CountsOnlyTheArmedThread)
     EXPECT_EQ (allocations, 0);
 }
 
+//==============================================================================
+// JUCE's XML reader as the project patches it: a restored block's attribute value full of entities
+// (a preset name of quotes, say) is read into a string made large enough once, not grown by one
+// entity at a time, each step copying the value read so far: quadratic in the value's length.
+
+TEST (JuceXmlReader, AnAttributeOfManyEntitiesIsReadWithoutAnAllocationPerEntity)
+{
+    constexpr int numEntities = 20000;
+    juce::String value;
+
+    for (int i = 0; i < numEntities; ++i)
+        value << (i % 2 == 0 ? "&quot;" : "&#127;");
+
+    const auto text = "<PARAMETERS name=\"" + value + "\"/>";
+    std::unique_ptr<juce::XmlElement> xml;
+    long allocations = -1;
+
+    {
+        const allocation_counter::Scope counting;
+        xml = juce::parseXML (text);
+        allocations = counting.allocations();
+    }
+
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("name").length(), numEntities);
+    EXPECT_LT (allocations, 100) << "reading " << numEntities << " entities";
+}
+
 /** What the notifications raised inside processBlock are about. */
 enum class Raising
 {

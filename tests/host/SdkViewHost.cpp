@@ -46,7 +46,7 @@ Interface* queryFrom (FUnknown* object)
 //==============================================================================
 /** The host's side of a Linux run loop: the view registers its file descriptors and timers, and
     the host calls it back on its own thread when one is ready or due. */
-struct SdkViewHost::RunLoop : public Linux::IRunLoop
+struct SdkViewHost::RunLoop final : public Linux::IRunLoop
 {
     tresult PLUGIN_API queryInterface (const TUID queriedIid, void** obj) override
     {
@@ -171,7 +171,7 @@ struct SdkViewHost::RunLoop : public Linux::IRunLoop
 //==============================================================================
 /** The host's frame around the view: it hands the view the run loop and answers its requests to
     be resized as the host has been told to. */
-struct SdkViewHost::Frame : public IPlugFrame
+struct SdkViewHost::Frame final : public IPlugFrame
 {
     explicit Frame (SdkViewHost& h)
         : host (h)
@@ -200,9 +200,9 @@ struct SdkViewHost::Frame : public IPlugFrame
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
 
-    tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
+    tresult PLUGIN_API resizeView (IPlugView* resizedView, ViewRect* newSize) override
     {
-        if (view == nullptr || newSize == nullptr)
+        if (resizedView == nullptr || newSize == nullptr)
             return kInvalidArgument;
 
         host.requests.push_back (toRectangle (*newSize));
@@ -225,7 +225,7 @@ struct SdkViewHost::Frame : public IPlugFrame
         }
 
         host.resizeWindow (newSize->getWidth(), newSize->getHeight());
-        view->onSize (newSize);
+        resizedView->onSize (newSize);
         return kResultTrue;
     }
 

@@ -17,6 +17,12 @@ struct TableRecorder : OZMidiCCComponent::Listener
     void ccMappingChanged (juce::Array<int> mapping) override { mappings.push_back (mapping); }
     void midiChannelChanged (int id) override { channels.push_back (id); }
 
+    void clear()
+    {
+        mappings.clear();
+        channels.clear();
+    }
+
     std::vector<juce::Array<int>> mappings;
     std::vector<int> channels;
 };
@@ -52,9 +58,7 @@ struct TableOnDesktop
         table.addListener (&recorder);
         window = std::make_unique<ui_testing::DesktopTestWindow> (table);
         ui_testing::DesktopTestWindow::pump (50);
-        // The channel selector announces its first selection once, asynchronously.
-        recorder.mappings.clear();
-        recorder.channels.clear();
+        recorder.clear(); // the channel selector announces its first selection once, asynchronously
     }
 
     ItemCC* shownRow (int row)
@@ -196,7 +200,7 @@ TEST (MidiMappingTableOnDesktop, RowsFollowTheActionTableAndShowTheirControllers
     EXPECT_EQ (t.shownRow (33)->actionLabel->getText(), "Preset 16");
     EXPECT_EQ (t.shownRow (33)->ccComboBox->getText(), "CC34");
 
-    t.recorder = {};
+    t.recorder.clear();
     ASSERT_TRUE (t.chooseController (33, 40));
     ui_testing::DesktopTestWindow::pump (40);
     ASSERT_EQ (t.recorder.mappings.size(), 1u);
