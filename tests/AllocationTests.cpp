@@ -513,12 +513,8 @@ TEST (AllocationCounter, CountsOnlyTheArmedThread)
 TEST (JuceXmlReader, AnAttributeOfManyEntitiesIsReadWithoutAnAllocationPerEntity)
 {
     constexpr int numEntities = 20000;
-    juce::String value;
-
-    for (int i = 0; i < numEntities; ++i)
-        value << (i % 2 == 0 ? "&quot;" : "&#127;");
-
-    const auto text = "<PARAMETERS name=\"" + value + "\"/>";
+    const auto text =
+        "<PARAMETERS name=\"" + juce::String::repeatedString ("&quot;&#127;", numEntities / 2) + "\"/>";
     std::unique_ptr<juce::XmlElement> xml;
     long allocations = -1;
 
