@@ -88,6 +88,14 @@ stage "Debug build"
         cmake --build build/debug -- -j "$jobs"
 } >"$logs/debug-build.log" 2>&1 || { tail -50 "$logs/debug-build.log"; die "Debug build"; }
 
+# The Windows cross-build (and, on a new machine, its packages) runs from here on in the
+# background at the lowest priority: the test stages below leave the cores idle about half the
+# time (the tests wait for windows, timers and the display), and the cross-build takes only what
+# they leave. The Windows stage waits for it.
+setsid nice -n 19 env TORVANE_JOBS="$jobs" bash scripts/build-windows.sh >"$logs/windows-build.log" 2>&1 &
+windows_build=$!
+trap 'kill -- -"$windows_build" 2>/dev/null' EXIT
+
 stage "Debug tests (ctest under Xvfb)"
 # The state-exchange tests need the other platform's blocks: the Windows stage runs them.
 headless ctest --test-dir build/debug --output-on-failure -j "$jobs" -E '^CrossPlatformState\.' \
@@ -204,6 +212,7 @@ fuzz_start() { # <target> <seconds> [seed folders...]
             -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "${@:3}" >"$logs/$name.log" 2>&1
         echo $? >"$dir/status"
     ) &
+    fuzzers+=($!)
 }
 
 fuzz_check() { # <target> <seconds>
@@ -233,10 +242,11 @@ rm -rf "$seeds" && mkdir -p "$(dirname "$seeds")"
 (cd "$(dirname "$seeds")" && TORVANE_WRITE_SEEDS=seeds "$PWD/../tests/fuzz/TorvaneStateFuzzer" >/dev/null 2>&1) ||
     die "writing the fuzz seeds"
 fuzz_seconds=$((30 * 3 / (jobs < 3 ? jobs : 3)))
+fuzzers=()
 fuzz_start TorvaneStateReaderFuzzer "$fuzz_seconds" "$seeds"
 fuzz_start TorvaneStateFuzzer "$fuzz_seconds" "$seeds"
 fuzz_start TorvaneProcessFuzzer "$fuzz_seconds"
-wait
+wait "${fuzzers[@]}"
 for name in TorvaneStateReaderFuzzer TorvaneStateFuzzer TorvaneProcessFuzzer; do
     fuzz_check "$name" "$fuzz_seconds"
 done
@@ -256,8 +266,14 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$s
 # ---------------------------------------------------------------------------------------------
 
 stage "Windows x64: cross-build, built files, VST3 host and program under Wine"
-bash scripts/test-windows.sh >"$logs/windows.log" 2>&1
-windows_status=$?
+if wait "$windows_build"; then
+    bash scripts/test-windows.sh >"$logs/windows.log" 2>&1
+    windows_status=$?
+else
+    tail -50 "$logs/windows-build.log" >"$logs/windows.log"
+    windows_status=1
+fi
+trap - EXIT
 grep -E '^   - ' "$logs/windows.log"
 # The GoogleTest runs inside it count test by test; the program under Wine counts as one test.
 windows_passed=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$logs/windows.log" | awk '{ s += $1 } END { print s + 0 }')
