@@ -91,8 +91,13 @@ stage "Debug build"
 # The Windows cross-build (and, on a new machine, its packages) runs from here on in the
 # background at the lowest priority: the test stages below leave the cores idle about half the
 # time (the tests wait for windows, timers and the display), and the cross-build takes only what
-# they leave. The Windows stage waits for it.
-setsid nice -n 19 env TORVANE_JOBS="$jobs" bash scripts/build-windows.sh >"$logs/windows-build.log" 2>&1 &
+# they leave. The Windows stage waits for it. It runs in a session of its own (so that it can be
+# stopped as a whole); where the kernel schedules each session as a group (autogroups), a nice
+# value counts only inside its group, so the group itself is given the lowest priority too.
+# shellcheck disable=SC2016
+setsid bash -c '
+    [ ! -w /proc/self/autogroup ] || echo 19 >/proc/self/autogroup 2>/dev/null
+    exec nice -n 19 env TORVANE_JOBS="$1" bash scripts/build-windows.sh' _ "$jobs" >"$logs/windows-build.log" 2>&1 &
 windows_build=$!
 trap 'kill -- -"$windows_build" 2>/dev/null' EXIT
 
