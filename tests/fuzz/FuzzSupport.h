@@ -12,6 +12,7 @@
 #include <map>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace fuzz_support
 {
@@ -71,7 +72,9 @@ private:
 
     void flushLine()
     {
-        static const std::string prefix = "JUCE Assertion failure in ";
+        // A view, not a static string: lines still arrive while the process exits (JUCE shuts down
+        // in an exit handler), after a static string made on the first line would be destroyed.
+        constexpr std::string_view prefix = "JUCE Assertion failure in ";
 
         if (line.compare (0, prefix.size(), prefix) == 0)
             ++counts[line.substr (prefix.size(), line.size() - prefix.size() - 1)];
