@@ -62,6 +62,9 @@ public:
 private:
     void init (bool enableAudioInput);
 
+    /** The running device's outputs the player plays on: its first two (one on a mono device). */
+    int outputsPlayed = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OZStandalonePluginHolder)
 };
 
