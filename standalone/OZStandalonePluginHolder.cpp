@@ -156,13 +156,28 @@ void OZStandalonePluginHolder::savePluginState()
 
 void OZStandalonePluginHolder::reloadPluginState()
 {
+    storedStateRefused = false;
+
     if (settings == nullptr || processor == nullptr)
         return;
 
+    const auto text = settings->getValue ("filterState");
     MemoryBlock data;
 
-    if (data.fromBase64Encoding (settings->getValue ("filterState")) && data.getSize() > 0)
-        processor->setStateInformation (data.getData(), (int) data.getSize());
+    if (!data.fromBase64Encoding (text) || data.getSize() == 0)
+    {
+        storedStateRefused = text.isNotEmpty();
+        return;
+    }
+
+    // The processor takes a state by putting the tree it read in place of its own, and leaves
+    // its tree alone when it refuses one.
+    auto* torvane = dynamic_cast<TorvaneAudioProcessor*> (processor.get());
+    const auto treeBefore = torvane != nullptr ? torvane->parameters.state : ValueTree();
+
+    processor->setStateInformation (data.getData(), (int) data.getSize());
+
+    storedStateRefused = torvane != nullptr && torvane->parameters.state == treeBefore;
 }
 
 void OZStandalonePluginHolder::saveAudioDeviceState()

@@ -59,6 +59,11 @@ public:
     std::atomic<bool> muteInput { true };
     AudioBuffer<float> emptyBuffer;
 
+    /** The settings hold a "filterState" text that did not restore (it does not decode, or the
+        processor refused the block): the processor kept its defaults, and the next save would
+        write them over that text. */
+    bool storedStateRefused = false;
+
 private:
     void init (bool enableAudioInput);
 
