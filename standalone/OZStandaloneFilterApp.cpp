@@ -1,5 +1,6 @@
 #include "OZStandaloneFilterApp.h"
 #include "OZSettingsFileOptions.h"
+#include "OZUnreadableSettings.h"
 
 #include <vector>
 
@@ -126,6 +127,11 @@ bool OZStandaloneFilterApp::moreThanOneInstanceAllowed()
 void OZStandaloneFilterApp::initialise (const juce::String&)
 {
     mainWindow.reset (createWindow());
+
+    // Before anything writes the settings, a file the program could not read is kept aside.
+    if (auto* settings = appProperties.getUserSettings())
+        OZUnreadableSettings::keepIfNeeded (*settings, *mainWindow->getPluginHolder());
+
     mainWindow->setVisible (true);
 
     terminationWatcher = std::make_unique<TerminationSignalWatcher> ([this] { systemRequestedQuit(); });

@@ -6,6 +6,68 @@
 namespace juce
 {
 
+namespace
+{
+/** The processor's widest layout: a stereo pair in, a stereo pair out. */
+constexpr int maxChannelsPlayed = 2;
+
+/** The running device as the player is shown it: its first two active outputs, and no more
+    active inputs than outputs (two at most, as the processor's buses are mono or stereo, in and
+    out alike). The player sizes the processor's buses from a device's active channels: shown a
+    card of 8 or 32 channels, it would ask the processor for 8 or 32, which it cannot take, and
+    play the inputs beyond the pair through to the outputs beyond it. The player only reads a
+    device's rate, block size and active channels; the rest is the running device's own, and a
+    view is never opened or started. */
+class DeviceAsPlayed final : public AudioIODevice
+{
+public:
+    explicit DeviceAsPlayed (AudioIODevice& deviceToShow)
+        : AudioIODevice (deviceToShow.getName(), deviceToShow.getTypeName())
+        , device (deviceToShow)
+    {
+        const auto outputs =
+            jmin (maxChannelsPlayed, device.getActiveOutputChannels().countNumberOfSetBits());
+        activeOutputs = firstBitsOf (device.getActiveOutputChannels(), outputs);
+        activeInputs = firstBitsOf (device.getActiveInputChannels(), outputs);
+    }
+
+    StringArray getOutputChannelNames() override { return device.getOutputChannelNames(); }
+    StringArray getInputChannelNames() override { return device.getInputChannelNames(); }
+    Array<double> getAvailableSampleRates() override { return device.getAvailableSampleRates(); }
+    Array<int> getAvailableBufferSizes() override { return device.getAvailableBufferSizes(); }
+    int getDefaultBufferSize() override { return device.getDefaultBufferSize(); }
+    String open (const BigInteger&, const BigInteger&, double, int) override { return "a view only"; }
+    void close() override {}
+    bool isOpen() override { return device.isOpen(); }
+    void start (AudioIODeviceCallback*) override {}
+    void stop() override {}
+    bool isPlaying() override { return device.isPlaying(); }
+    String getLastError() override { return device.getLastError(); }
+    int getCurrentBufferSizeSamples() override { return device.getCurrentBufferSizeSamples(); }
+    double getCurrentSampleRate() override { return device.getCurrentSampleRate(); }
+    int getCurrentBitDepth() override { return device.getCurrentBitDepth(); }
+    BigInteger getActiveOutputChannels() const override { return activeOutputs; }
+    BigInteger getActiveInputChannels() const override { return activeInputs; }
+    int getOutputLatencyInSamples() override { return device.getOutputLatencyInSamples(); }
+    int getInputLatencyInSamples() override { return device.getInputLatencyInSamples(); }
+
+private:
+    static BigInteger firstBitsOf (const BigInteger& channels, int count)
+    {
+        BigInteger result;
+
+        for (auto bit = channels.findNextSetBit (0); bit >= 0 && result.countNumberOfSetBits() < count;
+             bit = channels.findNextSetBit (bit + 1))
+            result.setBit (bit);
+
+        return result;
+    }
+
+    AudioIODevice& device;
+    BigInteger activeOutputs, activeInputs;
+};
+} // namespace
+
 OZStandalonePluginHolder::OZStandalonePluginHolder (PropertySet* settingsToUse)
     : settings (settingsToUse)
 {
@@ -94,13 +156,28 @@ void OZStandalonePluginHolder::savePluginState()
 
 void OZStandalonePluginHolder::reloadPluginState()
 {
+    storedStateRefused = false;
+
     if (settings == nullptr || processor == nullptr)
         return;
 
+    const auto text = settings->getValue ("filterState");
     MemoryBlock data;
 
-    if (data.fromBase64Encoding (settings->getValue ("filterState")) && data.getSize() > 0)
-        processor->setStateInformation (data.getData(), (int) data.getSize());
+    if (!data.fromBase64Encoding (text) || data.getSize() == 0)
+    {
+        storedStateRefused = text.isNotEmpty();
+        return;
+    }
+
+    // The processor takes a state by putting the tree it read in place of its own, and leaves
+    // its tree alone when it refuses one.
+    auto* torvane = dynamic_cast<TorvaneAudioProcessor*> (processor.get());
+    const auto treeBefore = torvane != nullptr ? torvane->parameters.state : ValueTree();
+
+    processor->setStateInformation (data.getData(), (int) data.getSize());
+
+    storedStateRefused = torvane != nullptr && torvane->parameters.state == treeBefore;
 }
 
 void OZStandalonePluginHolder::saveAudioDeviceState()
@@ -142,6 +219,24 @@ void OZStandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* co
                                                                  int numOutputChannels, int numSamples,
                                                                  const AudioIODeviceCallbackContext& context)
 {
+    // The processor plays on the device's first outputs, as many as the player was prepared for
+    // (the stereo pair), and takes the first inputs; the outputs beyond carry silence.
+    if (outputsPlayed == 0 || numOutputChannels < outputsPlayed)
+    {
+        // No output to play into (the player was not started), or fewer outputs than the device
+        // announced, past which the player would write.
+        for (int c = 0; c < numOutputChannels; ++c)
+            FloatVectorOperations::clear (outputChannelData[c], numSamples);
+
+        return;
+    }
+
+    for (int c = outputsPlayed; c < numOutputChannels; ++c)
+        FloatVectorOperations::clear (outputChannelData[c], numSamples);
+
+    numOutputChannels = outputsPlayed;
+    numInputChannels = jmin (numInputChannels, maxChannelsPlayed);
+
     if (muteInput.load (std::memory_order_relaxed))
     {
         const auto fitsSilence =
@@ -173,7 +268,14 @@ void OZStandalonePluginHolder::audioDeviceAboutToStart (AudioIODevice* device)
                          device->getCurrentBufferSizeSamples());
     emptyBuffer.clear();
 
-    player.audioDeviceAboutToStart (device);
+    DeviceAsPlayed asPlayed (*device);
+    outputsPlayed = asPlayed.getActiveOutputChannels().countNumberOfSetBits();
+
+    // A device without outputs (an input chosen, no output) has nothing to play into, and the
+    // processor has no layout without outputs to be prepared for: the player is left stopped.
+    if (outputsPlayed > 0)
+        player.audioDeviceAboutToStart (&asPlayed);
+
     player.setMidiOutput (deviceManager.getDefaultMidiOutput());
 }
 
@@ -182,6 +284,7 @@ void OZStandalonePluginHolder::audioDeviceStopped()
     player.setMidiOutput (nullptr);
     player.audioDeviceStopped();
     emptyBuffer.setSize (0, 0);
+    outputsPlayed = 0;
 }
 
 } // namespace juce

@@ -59,8 +59,16 @@ public:
     std::atomic<bool> muteInput { true };
     AudioBuffer<float> emptyBuffer;
 
+    /** The settings hold a "filterState" text that did not restore (it does not decode, or the
+        processor refused the block): the processor kept its defaults, and the next save would
+        write them over that text. */
+    bool storedStateRefused = false;
+
 private:
     void init (bool enableAudioInput);
+
+    /** The running device's outputs the player plays on: its first two (one on a mono device). */
+    int outputsPlayed = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OZStandalonePluginHolder)
 };

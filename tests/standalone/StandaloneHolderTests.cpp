@@ -1,5 +1,9 @@
+#include "ProcessorTestFixture.h"
 #include "StandaloneTestHelpers.h"
 #include "TestHelpers.h"
+#include "processor/TorvaneAudioProcessor.h"
+
+#include <optional>
 
 using namespace standalone_testing;
 
@@ -182,4 +186,143 @@ TEST (StandaloneHolder, GetInstanceIsNullWithoutTheMainWindow)
 
     ScopedStandaloneWrapperType standalone;
     EXPECT_EQ (juce::OZStandalonePluginHolder::getInstance(), nullptr);
+}
+
+//==============================================================================
+// Sound cards of more channels than the processor's stereo pair.
+namespace
+{
+/** Blocks of a 10 kHz tone on the first input (0.5) and the second (0.25), and a loud 0.9 on
+    every further input, so that an output shows which input it carries. */
+struct ToneBlock : DeviceBlock
+{
+    ToneBlock (int numInputs, int numOutputs, int numSamples, int& phase)
+        : DeviceBlock (numInputs, numOutputs, numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i, ++phase)
+        {
+            const auto tone =
+                std::sin (2.0f * juce::MathConstants<float>::pi * 10000.0f * (float) phase / 48000.0f);
+
+            for (int c = 0; c < numInputs; ++c)
+                input.setSample (c, i, c == 0 ? 0.5f * tone : c == 1 ? 0.25f * tone : 0.9f);
+        }
+    }
+
+    float largestDifference (int outputChannel, const juce::AudioBuffer<float>& other, int otherChannel) const
+    {
+        float largest = 0.0f;
+
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            largest = std::max (
+                largest, std::abs (output.getSample (outputChannel, i) - other.getSample (otherChannel, i)));
+
+        return largest;
+    }
+};
+
+/** What a player makes of the tone on a plain stereo card: the reference for outputs 1 and 2. */
+struct StereoReference
+{
+    StereoReference()
+    {
+        player.setProcessor (&processor);
+        player.audioDeviceAboutToStart (&device);
+    }
+
+    ~StereoReference()
+    {
+        player.audioDeviceStopped();
+        player.setProcessor (nullptr);
+    }
+
+    TorvaneAudioProcessor processor;
+    juce::AudioProcessorPlayer player;
+    FakeAudioDevice device { 2, 2, 256 };
+};
+} // namespace
+
+TEST (StandaloneHolder, ManyChannelCardsPlayTheStereoPairOnTheirFirstTwoOutputs)
+{
+    // The STEREO/MONO choice is the standalone program's.
+    StandaloneScope standaloneProgram;
+
+    for (const auto channels : { 2, 8, 32 })
+    {
+        for (const bool stereoInput : { true, false })
+        {
+            SCOPED_TRACE (juce::String (channels) + " channels, " + (stereoInput ? "STEREO" : "MONO"));
+            HolderWithFakeDevice fixture;
+            auto& holder = fixture.holder;
+            auto& processor = dynamic_cast<TorvaneAudioProcessor&> (*holder.processor);
+            setParameter (processor, "dryWet", 0.5f);
+            processor.stereoInput = stereoInput;
+
+            // The same processor on a plain stereo card, given the first two inputs.
+            StereoReference reference;
+            setParameter (reference.processor, "dryWet", 0.5f);
+            reference.processor.stereoInput = stereoInput;
+
+            testing_helpers::ErrorStreamCapture errors;
+            FakeAudioDevice device (channels, channels, 256);
+            holder.audioDeviceAboutToStart (&device);
+
+            // Muted (the first run's default): silence on every output, as on a stereo card given
+            // silence.
+            int phase = 0, referencePhase = 0;
+            ToneBlock muted (channels, channels, 256, phase);
+            muted.runThrough (holder);
+            ToneBlock silence (2, 2, 256, referencePhase);
+            silence.input.clear();
+            silence.runThrough (reference.player);
+
+            for (int c = 0; c < channels; ++c)
+                EXPECT_EQ (muted.output.getMagnitude (c, 0, 256), 0.0f) << "muted, output " << c + 1;
+
+            fixture.unmuteAndDeliver();
+
+            std::optional<ToneBlock> card, stereo;
+
+            for (int b = 0; b < 4; ++b)
+            {
+                card.emplace (channels, channels, 256, phase);
+                card->runThrough (holder);
+                stereo.emplace (2, 2, 256, referencePhase);
+                stereo->runThrough (reference.player);
+            }
+
+            holder.audioDeviceStopped();
+
+            EXPECT_EQ (errors.text(), "");
+            EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+            EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+
+            // Outputs 1 and 2 carry what a stereo card plays, filtered; MONO plays the first input
+            // on both.
+            for (int c = 0; c < 2; ++c)
+            {
+                EXPECT_LT (card->largestDifference (c, stereo->output, c), 1.0e-6f) << "output " << c + 1;
+                EXPECT_GT (card->largestDifference (c, card->input, stereoInput ? c : 0), 0.05f)
+                    << "output " << c + 1;
+                EXPECT_GT (card->output.getMagnitude (c, 0, 256), 0.01f) << "output " << c + 1;
+            }
+
+            EXPECT_EQ (card->largestDifference (0, card->output, 1) < 1.0e-6f, !stereoInput);
+
+            float beyond = 0.0f;
+
+            for (int c = 2; c < channels; ++c)
+                beyond = std::max (beyond, card->output.getMagnitude (c, 0, 256));
+
+            EXPECT_EQ (beyond, 0.0f);
+
+            std::cout << channels << " channels, " << (stereoInput ? "STEREO" : "MONO")
+                      << ": peaks of outputs 1 and 2: " << card->output.getMagnitude (0, 0, 256) << ", "
+                      << card->output.getMagnitude (1, 0, 256)
+                      << " (a stereo card: " << stereo->output.getMagnitude (0, 0, 256) << ", "
+                      << stereo->output.getMagnitude (1, 0, 256)
+                      << "; inputs 0.5, 0.25); outputs 3 and up: " << beyond
+                      << "; JUCE assertion lines: " << assertionLines (errors.text()) << "\n";
+        }
+    }
 }

@@ -1,4 +1,16 @@
 #include "StandaloneTestHelpers.h"
+#include "StateTestData.h"
+#include "XErrorTolerance.h"
+#include "standalone/OZUnreadableSettings.h"
+#include "ui/DesktopTestWindow.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace standalone_testing;
 
@@ -32,6 +44,7 @@ TEST (StandaloneSettings, FilterStateIsTheBase64OfTheStateBlockAndComesBack)
     EXPECT_EQ (stored, saved);
 
     juce::OZStandalonePluginHolder restored (&properties);
+    EXPECT_FALSE (restored.storedStateRefused);
     EXPECT_FLOAT_EQ (getParameter (*restored.processor, "dryWet"), 0.25f);
     EXPECT_FLOAT_EQ (getParameter (*restored.processor, "resonance"), 0.8f);
     EXPECT_FLOAT_EQ (getParameter (*restored.processor, "typeOfFilter"), 0.0f);
@@ -153,6 +166,7 @@ TEST (StandaloneSettings, UndecodableFilterStateLeavesTheDefaults)
 
         juce::OZStandalonePluginHolder holder (&properties);
         EXPECT_TRUE (hasDefaultParameters (*holder.processor));
+        EXPECT_EQ (holder.storedStateRefused, text.isNotEmpty());
     }
 }
 
@@ -210,4 +224,369 @@ TEST (StandaloneSettings, FileHoldsEveryKeyInTheXmlPropertiesFormat)
 
     keys.sort (false);
     EXPECT_EQ (keys.joinIntoString (","), "audioSetup,filterState,shouldMuteInput");
+}
+
+//==============================================================================
+// A settings file the program cannot read, or whose saved state it cannot restore: the program
+// starts at its defaults, and the file is kept aside before the program writes its settings.
+namespace
+{
+/** While it lives, this thread meets file permissions as an ordinary user does, also when the
+    tests run as root: root's overrides of read, write and search permissions leave the thread's
+    effective capabilities, and come back at the end. */
+class ScopedOrdinaryFilePermissions
+{
+public:
+    ScopedOrdinaryFilePermissions()
+    {
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        header.pid = 0;
+
+        if (::syscall (SYS_capget, &header, saved) != 0)
+            return;
+
+        __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        changed = ::syscall (SYS_capset, &header, reduced) == 0;
+    }
+
+    ~ScopedOrdinaryFilePermissions()
+    {
+        if (changed)
+            ::syscall (SYS_capset, &header, saved);
+    }
+
+private:
+    __user_cap_header_struct header {};
+    __user_cap_data_struct saved[2] {};
+    bool changed = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedOrdinaryFilePermissions)
+};
+
+/** A file's bytes, as they are. */
+std::string bytesOf (const juce::File& file)
+{
+    std::ifstream in (file.getFullPathName().toStdString(), std::ios::binary);
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+/** A state with every key of the tree set (steps, locks, dots, loop range, MIDI mapping and
+    channel, fast slots) and 16 presets, as text for the settings file. */
+juce::String fullStateText()
+{
+    TorvaneAudioProcessor processor;
+    state_test_data::setEveryKey (processor);
+
+    juce::StringArray names;
+
+    for (int i = 0; i < 16; ++i)
+        names.add ("Preset " + juce::String (i + 1));
+
+    state_test_data::addPresets (processor, names);
+    return state_test_data::saveState (processor).toBase64Encoding();
+}
+
+/** The text of a settings file holding a full state, as the program writes it. */
+std::string fullSettingsFile()
+{
+    TemporarySettings settings;
+    auto& properties = settings.open();
+    properties.setValue ("filterState", fullStateText());
+    properties.setValue ("windowX", 31);
+    properties.setValue ("windowY", 88);
+    properties.setValue ("shouldMuteInput", false);
+    EXPECT_TRUE (properties.saveIfNeeded());
+    return settings.getFile().loadFileAsString().toStdString();
+}
+
+std::string replaced (std::string text, const std::string& what, const std::string& with)
+{
+    const auto at = text.find (what);
+    EXPECT_NE (at, std::string::npos) << what;
+
+    if (at != std::string::npos)
+        text.replace (at, what.size(), with);
+
+    return text;
+}
+
+/** Where the saved state's text starts in the file, and how long it is. */
+std::pair<size_t, size_t> stateTextIn (const std::string& file)
+{
+    const std::string key = "name=\"filterState\" val=\"";
+    const auto start = file.find (key) + key.size();
+    return { start, file.find ('"', start) - start };
+}
+
+struct Damage
+{
+    const char* name;
+    std::function<std::string (const std::string&)> apply;
+    bool fileReadable; // the file loads, but the state in it does not restore
+    bool unreadableForPermissions = false;
+};
+
+const Damage damages[] = {
+    { "a bad entity in windowX",
+      [] (const std::string& file) { return replaced (file, "val=\"31\"", "val=\"3&1\""); }, false },
+    { "cut short", [] (const std::string& file) { return file.substr (0, file.size() * 2 / 3); }, false },
+    { "empty", [] (const std::string&) { return std::string(); }, false },
+    { "binary garbage",
+      [] (const std::string&)
+      {
+          juce::Random random (17);
+          std::string bytes (4096, '\0');
+
+          for (auto& byte : bytes)
+              byte = (char) random.nextInt (256);
+
+          return bytes;
+      },
+      false },
+    { "XML that is not a settings file",
+      [] (const std::string& file)
+      { return replaced (replaced (file, "<PROPERTIES>", "<SETTINGS>"), "</PROPERTIES>", "</SETTINGS>"); },
+      false },
+    { "text that is not XML", [] (const std::string& file) { return "Torvane settings\n" + file; }, false },
+    { "no permission to read it", [] (const std::string& file) { return file; }, false, true },
+    { "a character of the saved state changed",
+      [] (const std::string& file)
+      {
+          // The state's text is "<size>.<data>": the first characters of the data hold the block's
+          // magic number.
+          auto damaged = file;
+          const auto dot = damaged.find ('.', stateTextIn (file).first);
+          damaged[dot + 2] = damaged[dot + 2] == 'Q' ? 'R' : 'Q';
+          return damaged;
+      },
+      true },
+    { "the saved state cut short",
+      [] (const std::string& file)
+      {
+          const auto [start, length] = stateTextIn (file);
+          return file.substr (0, start + length / 2) + file.substr (start + length);
+      },
+      true },
+};
+
+using Window = juce::OZStandaloneFilterWindow;
+
+class StandaloneUnreadableSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!haveDisplay())
+            GTEST_SKIP() << "real windows need a display";
+
+        tolerateXErrors();
+
+        // The state the program starts with when it has no settings, its editor open.
+        Window window ("Torvane", juce::Colours::darkgrey, nullptr);
+        defaults = stateOf (*window.getPluginHolder()->processor);
+    }
+
+    /** Writes the bytes as they are (JUCE's own writers delete a file given none). */
+    static void write (const juce::File& file, const std::string& bytes)
+    {
+        ASSERT_TRUE (!file.exists() || file.deleteFile());
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.write (bytes.data(), bytes.size()));
+    }
+
+    struct Run
+    {
+        juce::File kept;
+        bool startedAtDefaults = false;
+        bool holderKeptItsSettings = false;
+    };
+
+    /** One run of the program on the file, in the program's order: the settings opened, the
+        window made, a file that could not be read kept aside, the state saved by the close
+        button, the window destroyed and the settings written at shutdown. */
+    Run runProgram (TemporarySettings& settings, juce::Time now, bool readAsAnOrdinaryUser = false,
+                    const std::function<void()>& beforeKeeping = {},
+                    const std::function<void()>& afterKeeping = {})
+    {
+        Run run;
+        juce::PropertiesFile* properties = nullptr;
+
+        {
+            std::unique_ptr<ScopedOrdinaryFilePermissions> ordinary;
+
+            if (readAsAnOrdinaryUser)
+                ordinary = std::make_unique<ScopedOrdinaryFilePermissions>();
+
+            properties = &settings.open();
+        }
+
+        {
+            Window window ("Torvane", juce::Colours::darkgrey, properties);
+            auto& holder = *window.getPluginHolder();
+
+            if (beforeKeeping)
+                beforeKeeping();
+
+            run.kept = OZUnreadableSettings::keepIfNeeded (*properties, holder, now);
+
+            if (afterKeeping)
+                afterKeeping();
+
+            run.startedAtDefaults = stateOf (*holder.processor) == defaults;
+            run.holderKeptItsSettings = holder.settings == properties;
+            holder.savePluginState(); // what the close button does before it quits
+        }
+
+        properties->saveIfNeeded();
+        return run;
+    }
+
+    static juce::StringArray keptFiles (TemporarySettings& settings)
+    {
+        juce::StringArray names;
+
+        for (const auto& file : settings.getFile().getParentDirectory().findChildFiles (
+                 juce::File::findFiles, false, "Torvane unreadable *"))
+            names.add (file.getFileName());
+
+        names.sort (false);
+        return names;
+    }
+
+    ui_testing::ScopedDisplayLock displayLock;
+    juce::MemoryBlock defaults;
+};
+} // namespace
+
+TEST_F (StandaloneUnreadableSettings, DamagedFileIsKeptAsItWasAndTheProgramStartsAtItsDefaults)
+{
+    const auto intact = fullSettingsFile();
+    const auto now = juce::Time (2024, 4, 1, 14, 3, 22);
+
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE (damage.name);
+        TemporarySettings settings;
+        const auto damaged = damage.apply (intact);
+        write (settings.getFile(), damaged);
+
+        if (damage.unreadableForPermissions)
+            ASSERT_EQ (::chmod (settings.getFile().getFullPathName().toRawUTF8(), 0), 0);
+
+        // Two runs on the same damage within the same second: the second keeps a file of its own.
+        for (const int runNumber : { 1, 2 })
+        {
+            SCOPED_TRACE (runNumber);
+
+            if (runNumber == 2)
+            {
+                write (settings.getFile(), damaged);
+
+                if (damage.unreadableForPermissions)
+                    ASSERT_EQ (::chmod (settings.getFile().getFullPathName().toRawUTF8(), 0), 0);
+            }
+
+            const auto run = runProgram (settings, now, damage.unreadableForPermissions);
+
+            EXPECT_TRUE (run.startedAtDefaults);
+            EXPECT_TRUE (run.holderKeptItsSettings);
+
+            // Beside the file, under a name no earlier one has.
+            const juce::StringArray names { "Torvane unreadable 2024-05-01 14-03-22.settings",
+                                            "Torvane unreadable 2024-05-01 14-03-22 (2).settings" };
+            juce::StringArray expected (names.begin(), runNumber);
+            expected.sort (false);
+            EXPECT_EQ (keptFiles (settings), expected);
+            EXPECT_EQ (run.kept.getFileName(), names[runNumber - 1]);
+
+            for (const auto& name : keptFiles (settings))
+            {
+                const auto file = settings.getFile().getSiblingFile (name);
+
+                if (damage.unreadableForPermissions)
+                    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+                // Compared whole, without printing binary bytes.
+                EXPECT_TRUE (bytesOf (file) == damaged) << file.getFileName();
+            }
+
+            // The program wrote its settings in the file's place; a file that loaded kept what
+            // could be read of it.
+            juce::PropertiesFile written (settings.getFile(), OZSettingsFileOptions::get ("Torvane"));
+            EXPECT_TRUE (written.isValidFile());
+            EXPECT_TRUE (written.containsKey ("filterState"));
+            EXPECT_EQ (written.getValue ("windowX") == "31", damage.fileReadable);
+            EXPECT_EQ (written.getValue ("shouldMuteInput"), damage.fileReadable ? "0" : "1");
+        }
+    }
+}
+
+TEST_F (StandaloneUnreadableSettings, IntactOrMissingFileKeepsNothingAside)
+{
+    const auto intact = fullSettingsFile();
+    const auto now = juce::Time::getCurrentTime();
+
+    {
+        SCOPED_TRACE ("a file with a full state");
+        TemporarySettings settings;
+        ASSERT_TRUE (settings.getFile().replaceWithText (intact));
+        const auto run = runProgram (settings, now);
+        EXPECT_EQ (run.kept, juce::File());
+        EXPECT_FALSE (run.startedAtDefaults);
+        EXPECT_TRUE (keptFiles (settings).isEmpty());
+
+        // The state goes round unchanged.
+        juce::PropertiesFile written (settings.getFile(), OZSettingsFileOptions::get ("Torvane"));
+        EXPECT_EQ (written.getValue ("filterState"), fullStateText());
+    }
+
+    for (const auto* stored : { "", "missing" })
+    {
+        SCOPED_TRACE (juce::String ("no file, filterState ") + stored);
+        TemporarySettings settings;
+
+        if (juce::String (stored).isEmpty())
+        {
+            auto& properties = settings.open();
+            properties.setValue ("filterState", "");
+            ASSERT_TRUE (properties.saveIfNeeded());
+        }
+
+        const auto run = runProgram (settings, now);
+        EXPECT_EQ (run.kept, juce::File());
+        EXPECT_TRUE (run.startedAtDefaults);
+        EXPECT_TRUE (keptFiles (settings).isEmpty());
+    }
+}
+
+TEST_F (StandaloneUnreadableSettings, FileThatCannotBeKeptAsideIsNotWrittenOver)
+{
+    const auto damaged = replaced (fullSettingsFile(), "val=\"31\"", "val=\"3&1\"");
+    TemporarySettings settings;
+    ASSERT_TRUE (settings.getFile().replaceWithText (damaged));
+    const auto folder = settings.getFile().getParentDirectory().getFullPathName();
+
+    // The folder refuses the move only while the program keeps the file aside (another program
+    // holding the file open does that on Windows); the writes at quit would succeed.
+    std::unique_ptr<ScopedOrdinaryFilePermissions> ordinary;
+    const auto run = runProgram (
+        settings, juce::Time::getCurrentTime(), false,
+        [&]
+        {
+            ordinary = std::make_unique<ScopedOrdinaryFilePermissions>();
+            ASSERT_EQ (::chmod (folder.toRawUTF8(), 0555), 0);
+        },
+        [&]
+        {
+            ASSERT_EQ (::chmod (folder.toRawUTF8(), 0755), 0);
+            ordinary = nullptr;
+        });
+
+    EXPECT_EQ (run.kept, juce::File());
+    EXPECT_TRUE (run.startedAtDefaults);
+    EXPECT_FALSE (run.holderKeptItsSettings);
+    EXPECT_TRUE (keptFiles (settings).isEmpty());
+    EXPECT_EQ (settings.getFile().loadFileAsString().toStdString(), damaged);
 }

@@ -2,6 +2,9 @@
 // test, through the processor itself, so the script never needs to know the state format.
 //
 //   StandaloneStateTool encode id=value...   prints the state, with those parameters set, as text
+//   StandaloneStateTool full <presets>       prints a state with every key of the tree set and
+//                                             that many presets (steps, locks, dots, loop range,
+//                                             MIDI mapping, fast slots) as text
 //   StandaloneStateTool decode <text> id...  prints "id=value" for each parameter after a restore
 //   StandaloneStateTool steps <text> key...   prints "key=value" for each property of the restored
 //                                             state tree ("fader5", "dots5", "LoopRangeMax"...)
@@ -14,6 +17,7 @@
 //                                             the open tempo panel leaves to the overlay), logo
 //                                             (opens the About panel)
 
+#include "StateTestData.h"
 #include "editor/TorvaneAudioProcessorEditor.h"
 #include "processor/TorvaneAudioProcessor.h"
 
@@ -52,6 +56,21 @@ int encode (const juce::StringArray& assignments)
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     std::cout << state.toBase64Encoding() << "\n";
+    return 0;
+}
+
+int full (int numPresets)
+{
+    TorvaneAudioProcessor processor;
+    state_test_data::setEveryKey (processor);
+
+    juce::StringArray names;
+
+    for (int i = 0; i < numPresets; ++i)
+        names.add ("Preset " + juce::String (i + 1));
+
+    state_test_data::addPresets (processor, names);
+    std::cout << state_test_data::saveState (processor).toBase64Encoding() << "\n";
     return 0;
 }
 
@@ -198,6 +217,9 @@ int main (int argc, char* argv[])
     if (args.size() >= 1 && args[0] == "encode")
         return encode ({ args.begin() + 1, args.size() - 1 });
 
+    if (args.size() == 2 && args[0] == "full")
+        return full (args[1].getIntValue());
+
     if (args.size() >= 2 && args[0] == "decode")
         return decode (args[1], { args.begin() + 2, args.size() - 2 });
 
@@ -207,8 +229,8 @@ int main (int argc, char* argv[])
     if (args.size() >= 1 && args[0] == "where")
         return where ({ args.begin() + 1, args.size() - 1 });
 
-    std::cerr
-        << "usage: StandaloneStateTool encode id=value... | decode <text> id... | steps <text> key... | "
-           "where target...\n";
+    std::cerr << "usage: StandaloneStateTool encode id=value... | full <presets> | decode <text> id... | "
+                 "steps <text> key... | "
+                 "where target...\n";
     return 2;
 }

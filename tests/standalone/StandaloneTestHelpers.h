@@ -185,6 +185,17 @@ inline bool hasDefaultParameters (juce::AudioProcessor& processor)
     return true;
 }
 
+/** How many of JUCE's assertion failures a text (the captured error stream) reports. */
+inline int assertionLines (const std::string& text)
+{
+    int count = 0;
+
+    for (const auto& line : juce::StringArray::fromLines (juce::String (text)))
+        count += line.contains ("JUCE Assertion failure") ? 1 : 0;
+
+    return count;
+}
+
 /** Real windows need a display; without one the window tests are skipped. */
 inline bool haveDisplay()
 {

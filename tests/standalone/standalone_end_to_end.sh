@@ -227,6 +227,58 @@ expect_equal "windowX stored at SIGTERM" "$(setting windowX)" "$term_x"
 expect_equal "windowY stored at SIGTERM" "$(setting windowY)" "$term_y"
 "$state_tool" decode "$(setting filterState)" dryWet >/dev/null || fail "the filterState stored at SIGTERM is no state"
 
+echo "== A settings file with a full state and one bad byte: the program starts at its defaults and keeps the file"
+# Steps, locks, dots, loop range, MIDI mapping, fast slots and 16 presets, in the format the
+# program writes; then one byte of windowX changed into an entity no XML reader accepts.
+full_state=$("$state_tool" full 16)
+cat >"$settings" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="audioSetup" val=""/>
+  <VALUE name="filterState" val="$full_state"/>
+  <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="windowX" val="127"/>
+  <VALUE name="windowY" val="88"/>
+</PROPERTIES>
+EOF
+sed -i 's|<VALUE name="windowX" val="127"/>|<VALUE name="windowX" val="12\&7"/>|' "$settings"
+grep -q 'val="12&7"' "$settings" || fail "the damaged settings file was not made"
+cp "$settings" "$work/damaged.settings"
+settings_folder=$(dirname "$settings")
+
+kept_files() {
+    find "$settings_folder" -maxdepth 1 -name 'Torvane unreadable *.settings' | sort
+}
+
+for run in 1 2; do
+    [ "$run" -eq 2 ] && cp "$work/damaged.settings" "$settings"
+    start_program
+    # The defaults: a centred window with the mute bar.
+    read_geometry
+    expect_near "left edge of a centred window" "$X" $(((screen_w - WIDTH) / 2))
+    check_mute_bar
+    click_close_button
+    wait_for_exit
+
+    mapfile -t kept < <(kept_files)
+    expect_equal "files kept aside after damaged start $run" "${#kept[@]}" "$run"
+    for file in "${kept[@]}"; do
+        cmp -s "$file" "$work/damaged.settings" || fail "$file does not hold the damaged file's bytes"
+        [[ "$(basename "$file")" =~ ^Torvane\ unreadable\ [0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}-[0-9]{2}-[0-9]{2}(\ \([0-9]+\))?\.settings$ ]] ||
+            fail "the kept file is named '$(basename "$file")'"
+    done
+    [ "$run" -eq 1 ] && first_kept=${kept[0]}
+    # The program wrote its own settings in the file's place.
+    expect_equal "stored shouldMuteInput after a damaged start" "$(setting shouldMuteInput)" "1"
+    "$state_tool" decode "$(setting filterState)" dryWet >/dev/null || fail "the stored filterState is no state"
+done
+[ -f "$first_kept" ] || fail "the file kept at the first damaged start is gone"
+# What was kept is the whole state, as it was written.
+expect_equal "the state in the kept file" \
+    "$(sed -n 's/.*<VALUE name="filterState" val="\([^"]*\)".*/\1/p' "$first_kept")" "$full_state"
+rm -f "$settings_folder"/Torvane\ unreadable*
+
 echo "== Gestures on the sequence with the real pointer, quit, restart"
 rm -f "$settings"
 start_program
