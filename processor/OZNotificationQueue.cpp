@@ -322,6 +322,9 @@ void OZNotificationQueue::deliverQueued (Delivery& delivery)
         // that thread's order holds between them.
         auto word = latest.load (std::memory_order_acquire);
 
+        if (betweenLatestReads != nullptr)
+            betweenLatestReads();
+
         auto& cell = cells[dequeuePosition & ((size_t) capacity - 1)];
         const auto filled = cell.sequence.load (std::memory_order_acquire) == dequeuePosition + 1;
 

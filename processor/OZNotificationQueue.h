@@ -66,6 +66,11 @@ public:
         destructor, on whatever thread that runs. */
     void stopDelivering();
 
+    /** For tests only: called on the message thread while delivering, between the two reads of
+        the latest value that keep it in its place among the posts (see deliverQueued), where
+        another thread's posts may fall. Empty otherwise; set it before anything is posted. */
+    std::function<void()> betweenLatestReads;
+
 private:
     class Drain;
     struct Delivery;

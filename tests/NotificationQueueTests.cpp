@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -143,6 +144,34 @@ TEST (NotificationQueue, ALatestValueKeepsItsPlaceAmongThePostsWhileTheMessageTh
     EXPECT_EQ (nextPosted, 2 * pairs);
     EXPECT_EQ (lastLatest, pairs - 1);
     EXPECT_GT (latestArrivals, 1) << "the drain never ran while the thread posted";
+}
+
+// The drain reads the latest value, then the ring's next cell. A thread that posts a latest value
+// and then a notification between those two reads (here the seam between them posts, as another
+// thread could at that instant) has both seen in its order: the latest value first.
+TEST (NotificationQueue, ALatestValuePostedJustBeforeANotificationArrivesBeforeIt)
+{
+    constexpr int latestKind = 9;
+    std::vector<Notification> delivered;
+    OZNotificationQueue queue ([&] (const Notification& n) { delivered.push_back (n); }, latestKind);
+    auto posted = false;
+
+    queue.betweenLatestReads = [&]
+    {
+        if (std::exchange (posted, true))
+            return;
+
+        queue.postLatest (5);
+        EXPECT_TRUE (queue.post ({ 0, 0, 1 }));
+    };
+
+    ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return delivered.size() >= 2; }));
+    ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
+    ASSERT_EQ (delivered.size(), 2u);
+    EXPECT_EQ (delivered[0].kind, latestKind) << "the notification came before the latest value";
+    EXPECT_EQ (delivered[0].value, 5);
+    EXPECT_EQ (delivered[1].kind, 0);
+    EXPECT_EQ (delivered[1].value, 1);
 }
 
 // Queues made, fed and destroyed on other threads while the message thread drains: nothing is
