@@ -490,7 +490,7 @@ class HostLock : public ::testing::TestWithParam<HostLockCase>
 // deadlock fails the test instead of hanging it.
 TEST_P (HostLock, AListenerCallingIntoTheHostDoesNotBlockAnInstanceMadeOrDestroyedUnderTheHostsLock)
 {
-    std::timed_mutex hostLock;
+    std::mutex hostLock; // tried, not waited on with a time-out: ThreadSanitizer cannot see such a wait
     std::atomic<bool> inListener { false }, hostHoldsLock { false }, hostDone { false };
     std::atomic<bool> listenerDone { false }, listenerTookLock { false };
     auto other = GetParam().makesAnInstance ? nullptr : std::make_unique<TorvaneAudioProcessor>();
@@ -502,7 +502,7 @@ TEST_P (HostLock, AListenerCallingIntoTheHostDoesNotBlockAnInstanceMadeOrDestroy
             inListener = true;
             testing_helpers::waitUntil ([&] { return hostHoldsLock.load(); }, 10000);
 
-            if (hostLock.try_lock_for (std::chrono::seconds (5)))
+            if (testing_helpers::waitUntil ([&] { return hostLock.try_lock(); }, 5000))
             {
                 listenerTookLock = true;
                 hostLock.unlock();
@@ -516,7 +516,7 @@ TEST_P (HostLock, AListenerCallingIntoTheHostDoesNotBlockAnInstanceMadeOrDestroy
         [&]
         {
             testing_helpers::waitUntil ([&] { return inListener.load(); }, 10000);
-            const std::lock_guard<std::timed_mutex> held (hostLock);
+            const std::lock_guard<std::mutex> held (hostLock);
             hostHoldsLock = true;
 
             if (GetParam().makesAnInstance)

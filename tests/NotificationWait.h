@@ -30,9 +30,15 @@ inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (!condition() && juce::Time::getMillisecondCounter() < end)
-        std::this_thread::sleep_for (std::chrono::microseconds (100));
+    for (;;)
+    {
+        if (condition()) // once per turn: a condition may take something (a lock) when it holds
+            return true;
 
-    return condition();
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        std::this_thread::sleep_for (std::chrono::microseconds (100));
+    }
 }
 } // namespace testing_helpers
