@@ -1,6 +1,9 @@
 #include "OZNotificationQueue.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 static_assert ((OZNotificationQueue::capacity & (OZNotificationQueue::capacity - 1)) == 0,
@@ -30,9 +33,29 @@ constexpr bool isEarlier (std::uint64_t ticket, std::uint64_t other) noexcept
 } // namespace
 
 //==============================================================================
-/** The message-thread timer that drains every live queue, with the lock that keeps a delivery
-    and a queue's end apart. One for the process: a timer per queue could not be destroyed safely
-    on another thread while its callback runs, and the registry lets a queue go on any thread.
+/** One delivery under way, on the delivering thread's stack. The registry lists it for as long as
+    it runs, so that a queue that ends meanwhile finds it: from another thread, the queue's end
+    waits for it; from inside it (a listener that destroys its own processor), the queue's end
+    cannot wait for itself and marks it instead, and the delivery touches the queue no more. A
+    drain's pass is one record for all the queues it visits in turn, with its place in the list. */
+struct OZNotificationQueue::Delivery
+{
+    OZNotificationQueue* queue = nullptr; // null between two queues of a pass
+    const std::thread::id thread = std::this_thread::get_id();
+    bool queueGone = false;
+    size_t nextInList = 0; // a pass's place: the index of the next queue it visits
+    Delivery* next = nullptr;
+};
+
+//==============================================================================
+/** The message-thread timer that drains every live queue, and the registry of queues and of
+    deliveries under way that keeps a delivery and a queue's end apart. One for the process: a
+    timer per queue could not be destroyed safely on another thread while its callback runs, and
+    the registry lets a queue go on any thread.
+
+    The registry's lock is never held while a listener runs: a listener may call into a host that
+    makes or destroys an instance under a lock of its own (which a host thread may hold while it
+    waits for this one), and may make or destroy queues itself.
 
     The timer starts with the first queue, on whatever thread makes it (JUCE's timers may be
     started from any thread), and stops with the last; the audio thread never touches it. It is
@@ -42,12 +65,10 @@ class OZNotificationQueue::Drain final
     , private juce::DeletedAtShutdown
 {
 public:
-    static juce::CriticalSection& lock() noexcept { return registry().lock; }
-
     static void add (OZNotificationQueue& queue)
     {
         auto& r = registry();
-        const juce::ScopedLock sl (r.lock);
+        const std::lock_guard<std::mutex> sl (r.lock);
         r.queues.push_back (&queue);
 
         if (r.drain == nullptr && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
@@ -57,22 +78,118 @@ public:
             r.drain->startTimer (drainIntervalMs);
     }
 
+    /** Takes the queue off the list, then waits until no delivery from it runs on another
+        thread; one running on this thread, from inside which this is called, is marked. */
     static void remove (OZNotificationQueue& queue)
     {
         auto& r = registry();
-        const juce::ScopedLock sl (r.lock);
-        r.queues.erase (std::remove (r.queues.begin(), r.queues.end(), &queue), r.queues.end());
+        std::unique_lock<std::mutex> sl (r.lock);
+        const auto found = std::find (r.queues.begin(), r.queues.end(), &queue);
+
+        if (found != r.queues.end())
+        {
+            const auto index = (size_t) (found - r.queues.begin());
+            r.queues.erase (found);
+
+            // A pass under way goes on with the queue that followed, which moved up.
+            for (auto* d = r.deliveries; d != nullptr; d = d->next)
+                if (d->nextInList > index)
+                    --d->nextInList;
+        }
 
         if (r.queues.empty() && r.drain != nullptr)
             r.drain->stopTimer();
+
+        const auto thisThread = std::this_thread::get_id();
+
+        r.deliveryEnded.wait (sl,
+                              [&]
+                              {
+                                  auto runsElsewhere = false;
+
+                                  for (auto* d = r.deliveries; d != nullptr; d = d->next)
+                                  {
+                                      if (d->queue != &queue)
+                                          continue;
+
+                                      if (d->thread == thisThread)
+                                          d->queueGone = true;
+                                      else
+                                          runsElsewhere = true;
+                                  }
+
+                                  return !runsElsewhere;
+                              });
+    }
+
+    /** Delivers what one queue holds unless it has stopped (message thread). */
+    static void deliverFrom (OZNotificationQueue& queue)
+    {
+        auto& r = registry();
+        Delivery delivery;
+        std::unique_lock<std::mutex> sl (r.lock);
+
+        if (!queue.delivering.load (std::memory_order_relaxed))
+            return;
+
+        delivery.queue = &queue;
+        const Listing listing (r, delivery);
+        const Unlocked unlocked (sl);
+        queue.deliverQueued (delivery);
     }
 
 private:
     struct Registry
     {
-        juce::CriticalSection lock;
+        std::mutex lock;
+        std::condition_variable deliveryEnded;
         std::vector<OZNotificationQueue*> queues;
+        Delivery* deliveries = nullptr;
         Drain* drain = nullptr;
+    };
+
+    /** Lists a delivery in the registry for as long as it lives; made and destroyed under the
+        registry's lock. */
+    struct Listing
+    {
+        Listing (Registry& r, Delivery& d) noexcept
+            : registry (r)
+            , delivery (d)
+        {
+            delivery.next = registry.deliveries;
+            registry.deliveries = &delivery;
+        }
+
+        ~Listing()
+        {
+            for (auto** d = &registry.deliveries; *d != nullptr; d = &(*d)->next)
+            {
+                if (*d == &delivery)
+                {
+                    *d = delivery.next;
+                    break;
+                }
+            }
+
+            registry.deliveryEnded.notify_all();
+        }
+
+        Registry& registry;
+        Delivery& delivery;
+    };
+
+    /** Leaves the registry's lock for as long as it lives: while listeners run. */
+    struct Unlocked
+    {
+        explicit Unlocked (std::unique_lock<std::mutex>& held)
+            : lock (held)
+        {
+            lock.unlock();
+        }
+
+        ~Unlocked() { lock.lock(); }
+
+        std::unique_lock<std::mutex>& lock;
     };
 
     /** Never destroyed: a queue may go after static destruction has begun. */
@@ -87,7 +204,7 @@ private:
     ~Drain() override
     {
         auto& r = registry();
-        const juce::ScopedLock sl (r.lock);
+        const std::lock_guard<std::mutex> sl (r.lock);
         stopTimer();
 
         if (r.drain == this)
@@ -97,11 +214,24 @@ private:
     void timerCallback() override
     {
         auto& r = registry();
-        const juce::ScopedLock sl (r.lock);
+        Delivery pass;
+        std::unique_lock<std::mutex> sl (r.lock);
+        const Listing listing (r, pass);
 
-        // A listener may make or destroy a processor from here: the list is read afresh each time.
-        for (size_t i = 0; i < r.queues.size(); ++i)
-            r.queues[i]->deliverPending();
+        // The list is read afresh for each queue: a listener may make or end queues meanwhile.
+        while (pass.nextInList < r.queues.size())
+        {
+            pass.queue = r.queues[pass.nextInList++];
+            pass.queueGone = false;
+
+            {
+                const Unlocked unlocked (sl);
+                pass.queue->deliverQueued (pass);
+            }
+
+            pass.queue = nullptr;
+            r.deliveryEnded.notify_all();
+        }
     }
 };
 
@@ -125,7 +255,7 @@ OZNotificationQueue::~OZNotificationQueue()
 void OZNotificationQueue::stopDelivering()
 {
     delivering.store (false);
-    Drain::remove (*this); // waits for a delivery under way
+    Drain::remove (*this); // waits for a delivery under way on another thread
 }
 
 std::uint64_t OZNotificationQueue::takeTicket() noexcept
@@ -176,15 +306,25 @@ void OZNotificationQueue::postLatest (int value) noexcept
 
 void OZNotificationQueue::deliverPending()
 {
-    const juce::ScopedLock sl (Drain::lock());
+    Drain::deliverFrom (*this);
+}
 
-    // Bounded, so that a thread posting without pause cannot keep the message thread here.
-    for (int delivered = 0; delivered <= capacity && delivering.load (std::memory_order_relaxed); ++delivered)
+void OZNotificationQueue::deliverQueued (Delivery& delivery)
+{
+    // Bounded, so that a thread posting without pause cannot keep the message thread here. A
+    // listener may have ended this queue in the call just made: then nothing of it is read again.
+    for (int delivered = 0;
+         delivered <= capacity && !delivery.queueGone && delivering.load (std::memory_order_relaxed);
+         ++delivered)
     {
         // The latest value is read before the ring's next cell and again once that cell is seen
         // filled: whichever of the two one thread posted first is then seen with the other, so
         // that thread's order holds between them.
         auto word = latest.load (std::memory_order_acquire);
+
+        if (betweenLatestReads != nullptr)
+            betweenLatestReads();
+
         auto& cell = cells[dequeuePosition & ((size_t) capacity - 1)];
         const auto filled = cell.sequence.load (std::memory_order_acquire) == dequeuePosition + 1;
 

@@ -25,7 +25,10 @@
     These never fill the ring, so a message thread that stalls (a host rendering offline without
     running its message loop) loses none of the others until the ring itself is full.
 
-    Nothing is delivered once the queue has stopped delivering or is destroyed. */
+    Listeners are called with no lock held, so that a listener may call into a host that makes or
+    destroys instances under a lock of its own, and may make, stop or destroy queues itself, its
+    own queue included. Nothing is delivered once the queue has stopped delivering or is
+    destroyed. */
 class OZNotificationQueue
 {
 public:
@@ -56,13 +59,24 @@ public:
     /** Delivers everything queued so far (message thread). */
     void deliverPending();
 
-    /** Delivers nothing more from now on; returns once a delivery running on the message thread
-        has finished. The owner calls it first thing in its destructor, on whatever thread that
-        runs. */
+    /** Delivers nothing more from now on; returns once a delivery from this queue running on
+        another thread has finished. Called from inside one of this queue's own deliveries (a
+        listener that destroys the queue's owner), it cannot wait for that one: the delivery then
+        touches the queue no more once the listener returns. The owner calls it first thing in its
+        destructor, on whatever thread that runs. */
     void stopDelivering();
+
+    /** For tests only: called on the message thread while delivering, between the two reads of
+        the latest value that keep it in its place among the posts (see deliverQueued), where
+        another thread's posts may fall. Empty otherwise; set it before anything is posted. */
+    std::function<void()> betweenLatestReads;
 
 private:
     class Drain;
+    struct Delivery;
+
+    /** Delivers what is queued; the registry lists `delivery` meanwhile (message thread). */
+    void deliverQueued (Delivery& delivery);
 
     /** A notification's place in the order of posting, shared by the ring and the latest value. */
     std::uint64_t takeTicket() noexcept;

@@ -18,6 +18,15 @@ std::atomic<float>& rawValue (juce::AudioProcessorValueTreeState& state, const c
     jassert (value != nullptr);
     return *value;
 }
+
+/** Ends a walk over the listeners once one of them has destroyed the processor (a host that
+    releases the instance from inside a call its window makes into it). */
+struct ProcessorGone
+{
+    bool shouldBailOut() const noexcept { return processor == nullptr; }
+
+    juce::WeakReference<TorvaneAudioProcessor> processor;
+};
 } // namespace
 
 //==============================================================================
@@ -181,27 +190,31 @@ void TorvaneAudioProcessor::deliverNotification (const OZNotificationQueue::Noti
 {
     // The listeners are read now, at delivery: one removed since the posting hears nothing, one
     // added since hears it.
+    const ProcessorGone gone { this };
+
     switch ((NotificationKind) notification.kind)
     {
         case stepPositionNotice:
-            listeners.call ([step = notification.value] (Listener& l) { l.stepPositionChanged (step); });
+            listeners.callChecked (gone, [step = notification.value] (Listener& l)
+                                   { l.stepPositionChanged (step); });
             break;
 
         case randomStepsNotice:
             if (!editorOpen)
                 writeRandomLevels();
 
-            listeners.call ([] (Listener& l) { l.randomStepsGenerated(); });
+            listeners.callChecked (gone, [] (Listener& l) { l.randomStepsGenerated(); });
             break;
 
         case stateRestoredNotice:
-            listeners.call ([] (Listener& l) { l.stateRestored(); });
+            listeners.callChecked (gone, [] (Listener& l) { l.stateRestored(); });
             break;
 
         case midiActionNotice:
             if (juce::isPositiveAndBelow (notification.index, MidiActions::count))
-                listeners.call ([raise = MidiActions::get (notification.index).raise,
-                                 value = notification.value] (Listener& l) { raise (l, value); });
+                listeners.callChecked (gone,
+                                       [raise = MidiActions::get (notification.index).raise,
+                                        value = notification.value] (Listener& l) { raise (l, value); });
             break;
     }
 }

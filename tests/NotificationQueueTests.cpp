@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -144,6 +146,34 @@ TEST (NotificationQueue, ALatestValueKeepsItsPlaceAmongThePostsWhileTheMessageTh
     EXPECT_GT (latestArrivals, 1) << "the drain never ran while the thread posted";
 }
 
+// The drain reads the latest value, then the ring's next cell. A thread that posts a latest value
+// and then a notification between those two reads (here the seam between them posts, as another
+// thread could at that instant) has both seen in its order: the latest value first.
+TEST (NotificationQueue, ALatestValuePostedJustBeforeANotificationArrivesBeforeIt)
+{
+    constexpr int latestKind = 9;
+    std::vector<Notification> delivered;
+    OZNotificationQueue queue ([&] (const Notification& n) { delivered.push_back (n); }, latestKind);
+    auto posted = false;
+
+    queue.betweenLatestReads = [&]
+    {
+        if (std::exchange (posted, true))
+            return;
+
+        queue.postLatest (5);
+        EXPECT_TRUE (queue.post ({ 0, 0, 1 }));
+    };
+
+    ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return delivered.size() >= 2; }));
+    ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
+    ASSERT_EQ (delivered.size(), 2u);
+    EXPECT_EQ (delivered[0].kind, latestKind) << "the notification came before the latest value";
+    EXPECT_EQ (delivered[0].value, 5);
+    EXPECT_EQ (delivered[1].kind, 0);
+    EXPECT_EQ (delivered[1].value, 1);
+}
+
 // Queues made, fed and destroyed on other threads while the message thread drains: nothing is
 // delivered once stopDelivering has returned, and every delivery runs on the message thread.
 TEST (NotificationQueue, DeliversNothingOnceStoppedWhateverThreadStopsIt)
@@ -201,5 +231,141 @@ TEST (NotificationQueue, DeliversNothingOnceStoppedWhateverThreadStopsIt)
     ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return finished.load(); }, 60000)) << rounds.load();
     owner.join();
     EXPECT_EQ (rounds.load(), 200);
+}
+
+/** What a delivery does, on its queue's first notification, to the queues around it. */
+enum class DeliveryAct
+{
+    stopsItsOwnQueue,
+    destroysItsOwnQueue,
+    destroysAnEarlierQueue,
+    destroysALaterQueue,
+    makesQueues
+};
+
+struct DeliveryActCase
+{
+    const char* name;
+    DeliveryAct act;
+    // Notifications heard through the earlier queue, the acting one, the later one, and a queue
+    // made inside the delivery; each was given two.
+    std::array<int, 4> heard;
+};
+
+void PrintTo (const DeliveryActCase& actCase, std::ostream* os)
+{
+    *os << actCase.name;
+}
+
+class NotificationQueueDelivery : public ::testing::TestWithParam<DeliveryActCase>
+{
+};
+
+// A listener may make, stop or destroy queues (processors) from inside a delivery, its own queue
+// included. The drain then touches no queue that has gone (the sanitizer build sees a read of
+// freed memory), delivers nothing more from a queue that has stopped, and skips no queue that
+// still lives: everything posted before a later queue's sentinel arrives with it.
+TEST_P (NotificationQueueDelivery, TouchesNoQueueThatWentAndSkipsNoneThatLives)
+{
+    std::array<std::unique_ptr<OZNotificationQueue>, 4> queues; // made, and so drained, in this order
+    std::array<int, 4> heard {};
+    std::unique_ptr<OZNotificationQueue> madeAndDestroyed;
+    int heardThroughDestroyed = 0;
+
+    const auto act = [&]
+    {
+        switch (GetParam().act)
+        {
+            case DeliveryAct::stopsItsOwnQueue:
+                queues[1]->stopDelivering();
+                break;
+            case DeliveryAct::destroysItsOwnQueue:
+                queues[1].reset();
+                break;
+            case DeliveryAct::destroysAnEarlierQueue:
+                queues[0].reset();
+                break;
+            case DeliveryAct::destroysALaterQueue:
+                queues[2].reset();
+                break;
+            case DeliveryAct::makesQueues:
+                madeAndDestroyed = std::make_unique<OZNotificationQueue> ([&] (const Notification&)
+                                                                          { ++heardThroughDestroyed; });
+                madeAndDestroyed->post ({});
+                madeAndDestroyed.reset();
+                queues[3] = std::make_unique<OZNotificationQueue> ([&] (const Notification&) { ++heard[3]; });
+                queues[3]->post ({});
+                queues[3]->post ({});
+                break;
+        }
+    };
+
+    for (size_t i = 0; i < 3; ++i)
+        queues[i] = std::make_unique<OZNotificationQueue> (
+            [&heard, &act, i] (const Notification&)
+            {
+                // Acting last: the closure may be gone once it has acted.
+                if (++heard[i] == 1 && i == 1)
+                    act();
+            });
+
+    for (size_t i = 0; i < 3; ++i)
+        for (int n = 0; n < 2; ++n)
+            ASSERT_TRUE (queues[i]->post ({ 0, 0, n }));
+
+    ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
+    EXPECT_EQ (std::vector<int> (heard.begin(), heard.begin() + 3),
+               std::vector<int> (GetParam().heard.begin(), GetParam().heard.begin() + 3))
+        << "heard through the earlier, the acting and the later queue";
+
+    ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered()); // what the delivery posted
+    EXPECT_EQ (heard, GetParam().heard);
+    EXPECT_EQ (heardThroughDestroyed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    NotificationQueue, NotificationQueueDelivery,
+    ::testing::Values (
+        DeliveryActCase { "StopsItsOwnQueue", DeliveryAct::stopsItsOwnQueue, { 2, 1, 2, 0 } },
+        DeliveryActCase { "DestroysItsOwnQueue", DeliveryAct::destroysItsOwnQueue, { 2, 1, 2, 0 } },
+        DeliveryActCase { "DestroysAnEarlierQueue", DeliveryAct::destroysAnEarlierQueue, { 2, 2, 2, 0 } },
+        DeliveryActCase { "DestroysALaterQueue", DeliveryAct::destroysALaterQueue, { 2, 2, 0, 0 } },
+        DeliveryActCase { "MakesQueues", DeliveryAct::makesQueues, { 2, 2, 2, 2 } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// A queue destroyed on another thread while the message thread is inside one of its deliveries
+// (a host releasing an instance while its window handles a notification): the destruction waits
+// for that delivery to end. Whether it would return early can only be seen by giving it the time
+// to: the delivery lingers a while once the other thread has begun.
+TEST (NotificationQueue, DestructionOnAnotherThreadWaitsForTheDeliveryUnderWay)
+{
+    std::atomic<bool> inDelivery { false }, destroying { false }, destroyed { false }, deliveryOver { false };
+    std::atomic<bool> destroyedDuringDelivery { false }, deliveryOverAtReturn { false };
+
+    auto queue = std::make_unique<OZNotificationQueue> (
+        [&] (const Notification&)
+        {
+            inDelivery = true;
+            testing_helpers::waitUntil ([&] { return destroying.load(); }, 10000);
+            testing_helpers::waitUntil ([&] { return destroyed.load(); }, 200);
+            destroyedDuringDelivery = destroyed.load();
+            deliveryOver = true;
+        });
+
+    std::thread host (
+        [&]
+        {
+            testing_helpers::waitUntil ([&] { return inDelivery.load(); }, 10000);
+            destroying = true;
+            queue.reset();
+            deliveryOverAtReturn = deliveryOver.load();
+            destroyed = true;
+        });
+
+    queue->post ({});
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return destroyed.load(); }, 20000));
+    host.join();
+    EXPECT_TRUE (deliveryOverAtReturn);
+    EXPECT_FALSE (destroyedDuringDelivery);
 }
 } // namespace

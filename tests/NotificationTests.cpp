@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -346,4 +349,194 @@ TEST (Notifications, NothingButOlderStepsIsLostWhileTheMessageThreadStalls)
     processor.setPlayHead (nullptr);
     processor.removeListener (&listener);
 }
+
+/** Runs an action when it hears its first step, as a window that calls into its host might. */
+struct ActingListener : TorvaneAudioProcessor::Listener
+{
+    explicit ActingListener (std::function<void()> onFirstStep)
+        : act (std::move (onFirstStep))
+    {
+    }
+
+    void stepPositionChanged (int) override
+    {
+        if (++steps == 1)
+            act(); // last: the processor, and the list this listener is in, may be gone now
+    }
+
+    std::function<void()> act;
+    int steps = 0;
+};
+
+/** What a listener does to the processors around it when it hears its processor's step. */
+enum class ListenerAct
+{
+    makesAndDestroysAProcessor,
+    destroysItsProcessor,
+    destroysALaterProcessor
+};
+
+struct ListenerActCase
+{
+    const char* name;
+    ListenerAct act;
+    // The steps heard by the acting processor's other listener, called after the acting one; by
+    // the listener of a processor made later; by that of a processor made inside the callback.
+    std::vector<int> bystander, later, madeInside;
+};
+
+void PrintTo (const ListenerActCase& actCase, std::ostream* os)
+{
+    *os << actCase.name;
+}
+
+class ListenerActs : public ::testing::TestWithParam<ListenerActCase>
+{
+};
+
+// A host may make or release instances from inside a call the window makes into it while it
+// handles a notification: the listener's own processor included. A processor that has gone is
+// not touched again (the sanitizer build sees every read of freed memory): neither its queue nor
+// its list of listeners, whose other members hear nothing more from it; every processor that
+// lives hears what was posted to it.
+TEST_P (ListenerActs, LeaveTheDeliveryTouchingNothingThatWent)
+{
+    auto delivering = std::make_unique<TorvaneAudioProcessor>();
+    auto later = std::make_unique<TorvaneAudioProcessor>();
+    std::unique_ptr<TorvaneAudioProcessor> madeInside;
+    RecordingListener bystander, laterListener, madeInsideListener, destroyedInsideListener;
+
+    ActingListener actor (
+        [&]
+        {
+            switch (GetParam().act)
+            {
+                case ListenerAct::makesAndDestroysAProcessor:
+                {
+                    auto destroyedInside = std::make_unique<TorvaneAudioProcessor>();
+                    destroyedInside->addListener (&destroyedInsideListener);
+                    destroyedInside->stepPositionToUI (7);
+                    destroyedInside.reset();
+
+                    madeInside = std::make_unique<TorvaneAudioProcessor>();
+                    madeInside->addListener (&madeInsideListener);
+                    madeInside->stepPositionToUI (8);
+                    break;
+                }
+                case ListenerAct::destroysItsProcessor:
+                    delivering.reset();
+                    break;
+                case ListenerAct::destroysALaterProcessor:
+                    later.reset();
+                    break;
+            }
+        });
+
+    delivering->addListener (&bystander);
+    delivering->addListener (&actor); // called first: the most recently added
+    later->addListener (&laterListener);
+    delivering->stepPositionToUI (1);
+    later->stepPositionToUI (2);
+
+    ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered());
+    ASSERT_TRUE (testing_helpers::pumpUntilNotificationsDelivered()); // and what the callback posted
+    EXPECT_EQ (actor.steps, 1);
+    EXPECT_EQ (bystander.steps, GetParam().bystander);
+    EXPECT_EQ (laterListener.steps, GetParam().later);
+    EXPECT_EQ (madeInsideListener.steps, GetParam().madeInside);
+    EXPECT_TRUE (destroyedInsideListener.steps.empty());
+
+    for (auto& [processor, listener] :
+         { std::pair { delivering.get(), &bystander }, std::pair { later.get(), &laterListener },
+           std::pair { madeInside.get(), &madeInsideListener } })
+        if (processor != nullptr)
+            processor->removeListener (listener);
+
+    if (delivering != nullptr)
+        delivering->removeListener (&actor);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Notifications, ListenerActs,
+    ::testing::Values (
+        ListenerActCase { "MakesAndDestroysAnotherProcessor",
+                          ListenerAct::makesAndDestroysAProcessor,
+                          { 1 },
+                          { 2 },
+                          { 8 } },
+        ListenerActCase { "DestroysItsOwnProcessor", ListenerAct::destroysItsProcessor, {}, { 2 }, {} },
+        ListenerActCase { "DestroysALaterProcessor", ListenerAct::destroysALaterProcessor, { 1 }, {}, {} }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+struct HostLockCase
+{
+    const char* name;
+    bool makesAnInstance; // or destroys one made before
+};
+
+void PrintTo (const HostLockCase& hostCase, std::ostream* os)
+{
+    *os << hostCase.name;
+}
+
+class HostLock : public ::testing::TestWithParam<HostLockCase>
+{
+};
+
+// A host thread makes or destroys an instance while it holds a lock of the host's own, and the
+// window of another instance, handling a notification on the message thread, calls into the host,
+// which takes that lock. Neither may wait for the other: the delivery holds nothing that making
+// or destroying an instance needs. The listener's wait for the host's lock is bounded, so that a
+// deadlock fails the test instead of hanging it.
+TEST_P (HostLock, AListenerCallingIntoTheHostDoesNotBlockAnInstanceMadeOrDestroyedUnderTheHostsLock)
+{
+    std::mutex hostLock; // tried, not waited on with a time-out: ThreadSanitizer cannot see such a wait
+    std::atomic<bool> inListener { false }, hostHoldsLock { false }, hostDone { false };
+    std::atomic<bool> listenerDone { false }, listenerTookLock { false };
+    auto other = GetParam().makesAnInstance ? nullptr : std::make_unique<TorvaneAudioProcessor>();
+
+    TorvaneAudioProcessor delivering;
+    ActingListener window (
+        [&]
+        {
+            inListener = true;
+            testing_helpers::waitUntil ([&] { return hostHoldsLock.load(); }, 10000);
+
+            if (testing_helpers::waitUntil ([&] { return hostLock.try_lock(); }, 5000))
+            {
+                listenerTookLock = true;
+                hostLock.unlock();
+            }
+
+            listenerDone = true;
+        });
+    delivering.addListener (&window);
+
+    std::thread host (
+        [&]
+        {
+            testing_helpers::waitUntil ([&] { return inListener.load(); }, 10000);
+            const std::lock_guard<std::mutex> held (hostLock);
+            hostHoldsLock = true;
+
+            if (GetParam().makesAnInstance)
+                std::make_unique<TorvaneAudioProcessor>().reset();
+            else
+                other.reset();
+
+            hostDone = true;
+        });
+
+    delivering.stepPositionToUI (1);
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return listenerDone && hostDone; }, 30000));
+    host.join();
+    EXPECT_TRUE (listenerTookLock) << "the listener waited for the host's lock while the host thread waited "
+                                      "for the delivery to end";
+    delivering.removeListener (&window);
+}
+
+INSTANTIATE_TEST_SUITE_P (Notifications, HostLock,
+                          ::testing::Values (HostLockCase { "MakesAnInstance", true },
+                                             HostLockCase { "DestroysAnInstance", false }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 } // namespace
