@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 /** Reading a saved state block back into a state tree, and reading the values in it.
 
@@ -93,4 +94,33 @@ struct StateBlock
         number. Text that is no number at all counts (it reads as 0); text with an exponent too
         long for JUCE's reader, "nan" and "inf" do not. */
     static bool isFiniteNumber (const juce::var& value);
+
+private:
+    // What the block's sources share (StateBlock.cpp reads a block; StateBlockUtf8.cpp,
+    // StateBlockWriter.cpp, StateBlockBounds.cpp, StateBlockRepair.cpp and StateBlockNumbers.cpp
+    // hold one concern each).
+
+    /** The first four bytes of a block, as JUCE's copyXmlToBinary writes them ("VC2!"). */
+    static constexpr juce::uint32 magicNumber = 0x21324356;
+
+    /** True when the text is well-formed UTF-8 as Unicode defines it: every character in its
+        shortest form, no surrogate (alone, or paired as CESU-8 writes it) and nothing above
+        U+10FFFF. JUCE's own check lets those through, and its reader then decodes them into
+        characters: C0 AF into "/", C0 80 into an end of the value, ED A0 80 into a lone surrogate,
+        which the next save writes as a character reference that no reader accepts. */
+    static bool isWellFormedUtf8 (std::string_view text);
+
+    /** The text of a tree's block: the declaration JUCE writes, then the tree's element. */
+    static void writeText (juce::OutputStream& out, const juce::ValueTree& tree);
+
+    /** True when the text a save writes of a tree read from a block of the given size stays inside
+        the bound a block is read with, so that whatever is accepted reads back once saved (the
+        repair adds only parameter children, which hold fewer properties than any child may, and
+        the root's bound does not depend on its children). Saving can write more text than the block
+        held: the declaration, the parameter children the repair adds, and characters that take more
+        bytes escaped than as they came, six at the most for one byte (a '"' inside single quotes
+        becomes "&quot;", a DEL "&#127;"); values the repair writes back grow by less than the
+        element they stand in. Only a block large enough to come near the bound is measured by
+        writing it. */
+    static bool savesWithinTheBounds (const juce::ValueTree& tree, int blockSize);
 };
