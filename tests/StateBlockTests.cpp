@@ -292,6 +292,9 @@ juce::String blockOfBytes (int bytes, int loop)
                       " a=\"" + juce::String::repeatedString ("x", bytes - withoutValue.length()) + "\"");
 }
 
+/** Beyond the text any block may hold with the elements and properties of a small state. */
+constexpr int shrinkingTextBytes = (int) ::StateBlock::textBytesOfAnyBlock + (1 << 20);
+
 /** Restores on a thread of its own, as a host may, and waits for it with a generous deadline.
     A block that made the reader loop for ever would keep that thread busy: the process then ends
     with a failure at once, since the thread can neither be stopped nor outlive the processor. */
@@ -493,6 +496,29 @@ INSTANTIATE_TEST_SUITE_P (
                         {
                             return testing_helpers::stateBlockOf (
                                 "<PARAMETERS LoopRangeMin=\"1\"><Kept a=\"\xed\xb0\x80\"/></PARAMETERS>");
+                        } },
+
+        // Text that a save writes much shorter than it came: only the bound on the text read keeps
+        // such a block out, however little of it the tree holds.
+        RejectedBlock { "TextThatShrinksWhenSavedAComment",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="2"><!-- )" +
+                                              juce::String::repeatedString ("x", shrinkingTextBytes) +
+                                              " --></PARAMETERS>");
+                        } },
+        RejectedBlock { "TextThatShrinksWhenSavedWhitespace",
+                        []
+                        {
+                            return makeBlock ("<PARAMETERS LoopRangeMin=\"2\"" +
+                                              juce::String::repeatedString (" ", shrinkingTextBytes) + "/>");
+                        } },
+        RejectedBlock { "TextThatShrinksWhenSavedCharacterReferences",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="2" a=")" +
+                                              juce::String::repeatedString ("&#65;", shrinkingTextBytes / 5) +
+                                              R"("/>)");
                         } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
