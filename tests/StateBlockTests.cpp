@@ -1,6 +1,7 @@
 #include "StateTestData.h"
 #include "TestHelpers.h"
 #include "processor/PresetNameCodec.h"
+#include "processor/PropertiesInOrder.h"
 #include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
 
@@ -964,6 +965,46 @@ INSTANTIATE_TEST_SUITE_P (
                          return tree;
                      } }),
     [] (const auto& row) { return std::string (row.param.name); });
+
+// The writer reads each element's properties by index where the tree keeps them; it does so in
+// every element of a state, and looks them up by name where the last one, found by name, is not
+// where counting puts it.
+TEST (PropertiesInOrder, AreReadInPlaceInEveryElementOfAStateAndByNameWhereTheLastIsElsewhere)
+{
+    TorvaneAudioProcessor processor;
+    fillTheLargestState (processor, 20);
+    auto state = processor.parameters.copyState();
+
+    // Properties removed and set again, so that the array has been rearranged.
+    state.removeProperty (StateKeys::fader (3), nullptr);
+    state.setProperty (StateKeys::fader (3), 0.5, nullptr);
+    state.getChild (14).removeProperty (StateKeys::lock (0), nullptr);
+
+    const auto check = [] (const juce::ValueTree& tree)
+    {
+        const PropertiesInOrder properties (tree);
+        EXPECT_EQ (properties.readsInPlace(), tree.getNumProperties() > 0) << tree.getType().toString();
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+            EXPECT_EQ (&properties.value (i, name), tree.getPropertyPointer (name)) << name.toString();
+        }
+    };
+
+    check (state);
+
+    for (const auto& child : state)
+        check (child);
+
+    check (juce::ValueTree ("Empty"));
+
+    // A name held twice (a block that names an attribute twice, which the reader refuses): the
+    // last pair's name is found at the first one, so nothing is read in place.
+    const auto twice = juce::ValueTree::fromXml (*juce::parseXML (R"(<a x="1" y="2" x="3"/>)"));
+    ASSERT_EQ (twice.getNumProperties(), 3);
+    EXPECT_FALSE (PropertiesInOrder (twice).readsInPlace());
+}
 
 TEST_F (StateBlock, ARootTagDifferingOnlyInCaseIsAccepted)
 {
