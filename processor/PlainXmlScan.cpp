@@ -166,6 +166,13 @@ bool PlainXmlScan::skipEntity()
     return true;
 }
 
+bool PlainXmlScan::isBinaryName (std::string_view name)
+{
+    // Spelt as JUCE compares it, letter case included.
+    constexpr std::string_view prefix ("base64:");
+    return name.substr (0, prefix.size()) == prefix;
+}
+
 PlainXmlScan::Tag PlainXmlScan::skipRestOfTag (bool isRoot)
 {
     const auto attributesAllowed = isRoot ? StateBlock::maxRootProperties : StateBlock::maxChildProperties;
@@ -192,9 +199,9 @@ PlainXmlScan::Tag PlainXmlScan::skipRestOfTag (bool isRoot)
             return Tag::unreadable;
 
         ++items;
+        const auto name = xml.substr (nameStart, pos - nameStart);
 
-        if (!(isRoot && isRowKey (xml.substr (nameStart, pos - nameStart))) &&
-            ++attributes > attributesAllowed)
+        if (isBinaryName (name) || (!(isRoot && isRowKey (name)) && ++attributes > attributesAllowed))
             return Tag::unreadable;
 
         skipSpaces();

@@ -18,10 +18,11 @@
 
     This pass reads the text the way JUCE's reader does, but accepts only the plain XML this
     processor writes (a leading declaration, then elements with quoted attributes, text, comments
-    and character data) and refuses anything else, where the two readers could disagree on where
-    an element starts or ends. Whitespace and names are taken as ASCII only: where JUCE's verdict
-    on a wider character depends on the locale, the block is refused instead. Reading stops at the
-    end of the root element, as JUCE's does.
+    and character data) and refuses anything else: where the two readers could disagree on where
+    an element starts or ends, and attributes that JUCE turns into binary data. Whitespace and
+    names are taken as ASCII only: where JUCE's verdict on a wider character depends on the
+    locale, the block is refused instead. Reading stops at the end of the root element, as JUCE's
+    does.
 
     On the way it counts what the tree will hold: the attributes of each element against the
     bounds of a state block, and elements and attributes together (items), which bound the text. */
@@ -69,6 +70,12 @@ private:
 
     /** A root key of the presets list's rows, of which a root holds any number. */
     static bool isRowKey (std::string_view name);
+
+    /** A name JUCE's conversion of an element into a tree reads as a binary property: it
+        allocates the size written before the value's "." first, whatever it is (a negative one
+        throws std::bad_alloc, "99999999999" wraps to a gigabyte, allocated and zeroed). This
+        processor never writes binary properties, so no block of its own holds one. */
+    static bool isBinaryName (std::string_view name);
 
     /** The five named entities, or a character reference to a character: JUCE reads any other
         name up to the next ';' wherever that is (and reads it as elements when it starts with

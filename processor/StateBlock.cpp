@@ -13,12 +13,11 @@
 namespace
 {
 /** True when an element of the tree holds a property twice: the block named an attribute twice
-    (a document that is not well-formed XML), or gave it once plainly and once base64-encoded.
-    JUCE's reader keeps both, so the tree would hold two values under one key, of which saving
-    keeps one and reading uses the other. A binary value counts under the name it is written
-    with ("base64:" and its key): beside a text property of that name, saving would write the
-    attribute twice. Names are pooled, so equal names are one pointer: sorting the pointers
-    brings repeats side by side, O(n log n) per element. */
+    (a document that is not well-formed XML). JUCE's reader keeps both, so the tree would hold
+    two values under one key, of which saving keeps one and reading uses the other. No binary
+    value meets a text one under one name: the scan refuses every name JUCE reads as binary.
+    Names are pooled, so equal names are one pointer: sorting the pointers brings repeats side
+    by side, O(n log n) per element. */
 bool repeatsAProperty (const juce::ValueTree& tree, std::vector<const void*>& names)
 {
     const auto numProperties = tree.getNumProperties();
@@ -26,30 +25,9 @@ bool repeatsAProperty (const juce::ValueTree& tree, std::vector<const void*>& na
     if (numProperties > 1)
     {
         names.clear();
-        bool namesBase64 = false;
 
         for (int i = 0; i < numProperties; ++i)
-        {
-            const auto name = tree.getPropertyName (i);
-            namesBase64 = namesBase64 || name.toString().startsWith ("base64:");
-            names.push_back (name.getCharPointer().getAddress());
-        }
-
-        // Only a text property whose name starts "base64:" can meet a binary one (values are
-        // looked up by name, so this is done for such elements alone). The written names are
-        // kept while their pointers are compared.
-        std::vector<juce::Identifier> writtenNames;
-
-        for (int i = 0; namesBase64 && i < numProperties; ++i)
-        {
-            const auto name = tree.getPropertyName (i);
-
-            if (tree.getProperty (name).isBinaryData())
-            {
-                writtenNames.emplace_back ("base64:" + name.toString());
-                names[(size_t) i] = writtenNames.back().getCharPointer().getAddress();
-            }
-        }
+            names.push_back (tree.getPropertyName (i).getCharPointer().getAddress());
 
         std::sort (names.begin(), names.end());
 

@@ -51,8 +51,10 @@ struct StateBlock
         maxTextBytes of its elements and properties, and text that JUCE's XML reader
         could misread (processing instructions past the leading declaration, declarations,
         entities other than the five named ones and character references, anything but
-        name="value" attributes in a tag) are refused, all in one flat pass before JUCE's reader
-        sees the text. Null for anything that is not such a block. */
+        name="value" attributes in a tag), and attributes named "base64:" and a key, which JUCE's
+        conversion into a tree would read as binary data of any size the text names, are
+        refused, all in one flat pass before JUCE's reader sees the text. Null for anything that
+        is not such a block. */
     static std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
 
     /** Writes the block of a state tree: byte for byte what AudioProcessor::copyXmlToBinary writes

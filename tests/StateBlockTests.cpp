@@ -499,6 +499,41 @@ INSTANTIATE_TEST_SUITE_P (
                                 "<PARAMETERS LoopRangeMin=\"1\"><Kept a=\"\xed\xb0\x80\"/></PARAMETERS>");
                         } },
 
+        // Properties JUCE's conversion into a tree reads as binary data, allocating first the size
+        // written before the ".": a negative one (or one that wraps to it) throws std::bad_alloc
+        // out of the restore, a large one wraps to a gigabyte allocated and zeroed, and 20 MB are
+        // saved as 26.7 MB that no reader accepts. This processor writes no binary property.
+        RejectedBlock { "ABinaryPropertyOfANegativeSize",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="-5.AAAA"/>)"); } },
+        RejectedBlock {
+            "ABinaryPropertyWhoseSizeWrapsToMinusOne",
+            [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="4294967295.AAAA"/>)"); } },
+        RejectedBlock {
+            "ABinaryPropertyWhoseSizeWrapsToAGigabyte",
+            [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="99999999999.AAAA"/>)"); } },
+        RejectedBlock {
+            "ABinaryPropertyOf20MB",
+            [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="20000000.AAAA"/>)"); } },
+        RejectedBlock { "ABinaryPropertyOfAFewBytes",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="3.AAAA"/>)"); } },
+        RejectedBlock { "AnAttributeNamedAsABinaryPropertyWithoutASize",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="AAAA"/>)"); } },
+        RejectedBlock { "ABinaryPropertyOnAParameterChild",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="2"><PARAM id="dryWet" value="0.5")"
+                                              R"( base64:value="-5.AAAA"/></PARAMETERS>)");
+                        } },
+        RejectedBlock { "ABinaryPropertyOnAPreset",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="2"><Kept fader0="0.5")"
+                                              R"( base64:fader1="-5.AAAA"/></PARAMETERS>)");
+                        } },
+        RejectedBlock {
+            "ABinaryPropertyBesideATextOneOfItsName", []
+            { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" fader0="0.5" base64:fader0="3.AAAA"/>)"); } },
+
         // Text that a save writes much shorter than it came: only the bound on the text read keeps
         // such a block out, however little of it the tree holds.
         RejectedBlock { "TextThatShrinksWhenSavedAComment",

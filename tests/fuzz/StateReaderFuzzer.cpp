@@ -93,8 +93,9 @@ bool isUtf8OfCharacters (const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize (int*, char***);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
+    fuzz_support::addDictionary (argc, argv);
     fuzz_support::initialise();
     fuzz_support::writeSeedsIfAsked();
 
