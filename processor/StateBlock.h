@@ -72,10 +72,11 @@ struct StateBlock
     static juce::ValueTree readTree (const void* data, int sizeInBytes,
                                      juce::AudioProcessorValueTreeState& parameters);
 
-    /** Makes a restored tree safe for the parameter state and for the presets' readers:
-        parameter values that are no finite number are dropped (the parameter takes its
-        default), values between a parameter's steps are written back as the value it takes, and
-        one parameter child per parameter stands at the front, before the presets. */
+    /** Makes a restored tree safe for the parameter state and for the presets' readers: one
+        parameter child per parameter stands at the front, before the presets, and each says the
+        value its parameter plays (its default for a value that is missing or no finite number,
+        the value it takes for one between its steps or beyond the range of float), so that what
+        is saved afterwards does not depend on what the instance held before. */
     static void repair (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
 
     /** A loop-range key of a tree as the sequencer may use it: kept inside 0..64. */

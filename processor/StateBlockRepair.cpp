@@ -1,6 +1,7 @@
 #include "StateBlock.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 // The repair of a restored tree: parameter values the parameters can take, and the parameter
@@ -8,41 +9,62 @@
 
 namespace
 {
-/** A value that JUCE cannot turn into a finite number ("nan", or text its reader overflows on)
-    would reach the audio thread as a NaN parameter: without the value, the parameter state gives
-    the parameter its default. A finite value between the parameter's steps (2.5 for an int
-    parameter, say) lands on the nearest step in the parameter, but the tree would keep the text,
-    so the next save would disagree with what plays: it is written back as the parameter's value. */
+/** Every parameter child says the value its parameter plays, as the float JUCE's parameter
+    state reads from it. That state writes the value it plays back into the tree only when a
+    restore changes it, so in an instance that already played it any other text would stay, and
+    the next save would disagree with what plays (or lack a value another instance's save has):
+    - a value that is missing, or that JUCE cannot turn into a finite number ("nan", or text its
+      reader overflows on, which would reach the audio thread as a NaN parameter), is written as
+      the parameter's default, which the parameter state gives it;
+    - any other value is written as the parameter's value nearest to it where it is not that
+      already: a value between the parameter's steps (2.5 for an int parameter, 0.330001 for a
+      float one in hundredths) lands on a step, one beyond the range of float (-1e39) on an end
+      of the range.
+    A child of no parameter keeps only a finite value. */
 void keepParameterValuesLegal (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
 {
+    constexpr auto largestFloat = (double) std::numeric_limits<float>::max();
+
     for (auto child : tree)
     {
-        if (!child.hasType (StateKeys::parameterType) || !child.hasProperty (StateKeys::parameterValue))
+        if (!child.hasType (StateKeys::parameterType))
             continue;
 
         const auto value = child.getProperty (StateKeys::parameterValue);
+        const auto readable =
+            child.hasProperty (StateKeys::parameterValue) && StateBlock::isFiniteNumber (value);
+        auto* parameter = parameters.getParameter (child.getProperty (StateKeys::parameterId).toString());
 
-        if (!StateBlock::isFiniteNumber (value))
+        if (parameter == nullptr)
         {
-            child.removeProperty (StateKeys::parameterValue, nullptr);
+            if (!readable)
+                child.removeProperty (StateKeys::parameterValue, nullptr);
+
             continue;
         }
 
-        if (auto* parameter = parameters.getParameter (child.getProperty (StateKeys::parameterId).toString()))
+        if (!readable)
         {
-            const auto stored = (float) (double) value;
-            const auto legal = parameter->convertFrom0to1 (parameter->convertTo0to1 (stored));
-
-            if (std::abs (legal - stored) > 1.0e-5f * juce::jmax (1.0f, std::abs (stored)))
-                child.setProperty (StateKeys::parameterValue, legal, nullptr);
+            child.setProperty (StateKeys::parameterValue,
+                               parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+            continue;
         }
+
+        // The float the parameter state reads, as it converts it (through double), made only
+        // inside the range of float: beyond it the conversion is undefined.
+        const auto stored = (double) value;
+        const auto asFloat = (float) juce::jlimit (-largestFloat, largestFloat, stored);
+        const auto played = parameter->convertFrom0to1 (parameter->convertTo0to1 (asFloat));
+
+        if (std::abs (stored) > largestFloat || asFloat != played)
+            child.setProperty (StateKeys::parameterValue, played, nullptr);
     }
 }
 
 /** A tree made by this processor always has its parameter children first, and the presets'
     readers expect them there. A block without some of them would otherwise get them appended
-    after its presets by the parameter state; here they are added without a value, which gives
-    the default. */
+    after its presets by the parameter state; here they are added in front, and the values are
+    given them afterwards. */
 void putParameterChildrenFirst (juce::ValueTree& tree,
                                 const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
@@ -97,6 +119,7 @@ void putParameterChildrenFirst (juce::ValueTree& tree,
 
 void StateBlock::repair (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
 {
-    keepParameterValuesLegal (tree, parameters);
+    // The parameter children a block lacks are added first, so that they are given values too.
     putParameterChildrenFirst (tree, parameters.processor.getParameters());
+    keepParameterValuesLegal (tree, parameters);
 }

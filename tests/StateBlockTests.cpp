@@ -1,5 +1,6 @@
 #include "StateTestData.h"
 #include "TestHelpers.h"
+#include "processor/ParameterIds.h"
 #include "processor/PresetNameCodec.h"
 #include "processor/PropertiesInOrder.h"
 #include "processor/StateBlock.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -1135,6 +1137,96 @@ TEST_F (StateBlock, ValuesBetweenAParametersStepsAreSavedAsThePlayedValue)
     // Values that are already legal keep their text.
     EXPECT_TRUE (treeXml().contains (R"(value="0.25")"));
 }
+
+struct UnplayableValue
+{
+    const char* name;
+    const char* text;
+};
+
+void PrintTo (const UnplayableValue& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnplayableParameterValues : public ::testing::TestWithParam<UnplayableValue>
+{
+};
+
+/** The value a saved block gives a parameter's child. */
+double savedParameterValue (const juce::MemoryBlock& block, const juce::String& id)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+
+    if (xml != nullptr)
+        for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            if (child->getStringAttribute ("id") == id)
+                return child->getDoubleAttribute ("value", std::numeric_limits<double>::quiet_NaN());
+
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// A value no float can hold plays as an end of the parameter's range, one just off the
+// parameter's steps as the step, and one that is missing or no number as the default; the state
+// says so once restored, whether the instance held another value before or that one already
+// (then nothing in JUCE's parameter state writes the tree back), and saving, restoring and saving
+// gives one block. Every parameter holds the row's value.
+TEST_P (UnplayableParameterValues, AreSavedAsThePlayedValueWhateverTheInstanceHeld)
+{
+    const auto* text = GetParam().text;
+    juce::String children;
+
+    for (const auto* id : ParameterIds::all)
+        children << R"(<PARAM id=")" << id << "\""
+                 << (text != nullptr ? R"( value=")" + juce::String (text) + "\"" : juce::String()) << "/>";
+
+    const auto block = makeBlock (R"(<PARAMETERS LoopRangeMin="1">)" + children + "</PARAMETERS>");
+
+    {
+        TorvaneAudioProcessor processor;
+
+        for (const auto* held : { "a fresh instance's value", "the value the block plays" })
+        {
+            restore (processor, block);
+            ASSERT_EQ (processor.loopStart.load(), 1) << held;
+
+            // The saved text reads as the value that plays, in the float the parameter state reads.
+            const auto saved = saveState (processor);
+
+            for (const auto* id : ParameterIds::all)
+            {
+                const auto played = processor.parameters.getRawParameterValue (id)->load();
+                const auto savedValue = savedParameterValue (saved, id);
+
+                if (std::abs (savedValue) <= (double) std::numeric_limits<float>::max())
+                    EXPECT_EQ ((float) savedValue, played) << id << ", held " << held;
+                else
+                    ADD_FAILURE() << id << " saved as " << savedValue << ", played as " << played << ", held "
+                                  << held;
+            }
+
+            TorvaneAudioProcessor reloaded;
+            restore (reloaded, saved);
+            EXPECT_EQ (saveState (reloaded), saved) << "held " << held;
+        }
+    }
+
+    // The restores' notices are left to come due here rather than pile up for later tests.
+    testing_helpers::pumpMessages (150);
+}
+
+INSTANTIATE_TEST_SUITE_P (State, UnplayableParameterValues,
+                          ::testing::Values (UnplayableValue { "Minus1e39", "-1e39" },
+                                             UnplayableValue { "Plus1e39", "1e39" },
+                                             UnplayableValue { "Minus1e308", "-1e308" },
+                                             UnplayableValue { "Plus1e308", "1e308" },
+                                             UnplayableValue { "JustBeyondTheLargestFloat", "-3.5e38" },
+                                             UnplayableValue { "JustOffAHundredth", "0.330001" },
+                                             UnplayableValue { "JustOffAWholeNumber", "1.000001" },
+                                             UnplayableValue { "NotANumber", "nan" },
+                                             UnplayableValue { "AnExponentTooLongForJuce", "1e9999999999" },
+                                             UnplayableValue { "Missing", nullptr }),
+                          [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (StateBlock, ParameterChildrenComeBeforeThePresetsWhateverTheBlockSays)
 {

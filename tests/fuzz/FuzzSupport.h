@@ -296,6 +296,14 @@ inline void writeSeeds (const juce::File& folder)
     writeRaw ("binary-on-a-preset.bin",
               R"(<PARAMETERS LoopRangeMin="2"><Init fader0="0.5" base64:fader1="3.AAAA"/></PARAMETERS>)");
 
+    // Parameter values no float holds, and values just off a parameter's steps: each plays as
+    // another value, which the saved state must say.
+    writeRaw ("values-that-play-otherwise.bin",
+              R"(<PARAMETERS LoopRangeMin="2"><PARAM id="resonance" value="-1e39"/>)"
+              R"(<PARAM id="smoother" value="1e308"/><PARAM id="byPassButton" value="-3.5e38"/>)"
+              R"(<PARAM id="dryWet" value="0.330001"/><PARAM id="direction" value="1.000001"/>)"
+              R"(</PARAMETERS>)");
+
     TorvaneAudioProcessor everyKey;
     state_test_data::setEveryKey (everyKey);
     state_test_data::addPresets (everyKey, { "Slow_gate", "param" });
