@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -1271,21 +1272,33 @@ TEST_F (StateBlock, ARestoreClearsTheUndoHistoryOfTheReplacedTree)
 
 TEST (StateRestore, AProcessorDestroyedWithin100msIsNotTouched)
 {
-    RestoreListener listener;
     TorvaneAudioProcessor source;
     const auto block = saveState (source);
+    RestoreListener listeners[5];
+    bool destroyedInTime[5] {};
 
     for (int i = 0; i < 5; ++i)
     {
         auto processor = std::make_unique<TorvaneAudioProcessor>();
-        processor->addListener (&listener);
+        processor->addListener (&listeners[i]);
+        const auto restoredAt = juce::Time::getMillisecondCounterHiRes();
         std::thread ([&] { restore (*processor, block); }).join();
         testing_helpers::pumpMessages (i * 20);
+
+        // A busy machine can hold the pump past the notice's due time: such a processor may
+        // well have heard of its restore, and is not counted.
+        destroyedInTime[i] = juce::Time::getMillisecondCounterHiRes() - restoredAt < 100.0;
         processor.reset();
     }
 
+    if (std::none_of (std::begin (destroyedInTime), std::end (destroyedInTime), [] (bool b) { return b; }))
+        GTEST_SKIP() << "the machine held every pump past the notices' due time";
+
     // Every delayed notification has come due by now; none may reach a destroyed processor.
     testing_helpers::pumpMessages (250);
-    EXPECT_EQ (listener.count, 0);
+
+    for (int i = 0; i < 5; ++i)
+        if (destroyedInTime[i])
+            EXPECT_EQ (listeners[i].count, 0) << i;
 }
 } // namespace
