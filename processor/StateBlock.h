@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 /** Reading a saved state block back into a state tree, and reading the values in it.
 
@@ -50,8 +51,10 @@ struct StateBlock
         maxTextBytes of its elements and properties, and text that JUCE's XML reader
         could misread (processing instructions past the leading declaration, declarations,
         entities other than the five named ones and character references, anything but
-        name="value" attributes in a tag) are refused, all in one flat pass before JUCE's reader
-        sees the text. Null for anything that is not such a block. */
+        name="value" attributes in a tag), and attributes named "base64:" and a key, which JUCE's
+        conversion into a tree would read as binary data of any size the text names, are
+        refused, all in one flat pass before JUCE's reader sees the text. Null for anything that
+        is not such a block. */
     static std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
 
     /** Writes the block of a state tree: byte for byte what AudioProcessor::copyXmlToBinary writes
@@ -69,10 +72,11 @@ struct StateBlock
     static juce::ValueTree readTree (const void* data, int sizeInBytes,
                                      juce::AudioProcessorValueTreeState& parameters);
 
-    /** Makes a restored tree safe for the parameter state and for the presets' readers:
-        parameter values that are no finite number are dropped (the parameter takes its
-        default), values between a parameter's steps are written back as the value it takes, and
-        one parameter child per parameter stands at the front, before the presets. */
+    /** Makes a restored tree safe for the parameter state and for the presets' readers: one
+        parameter child per parameter stands at the front, before the presets, and each says the
+        value its parameter plays (its default for a value that is missing or no finite number,
+        the value it takes for one between its steps or beyond the range of float), so that what
+        is saved afterwards does not depend on what the instance held before. */
     static void repair (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
 
     /** A loop-range key of a tree as the sequencer may use it: kept inside 0..64. */
@@ -93,4 +97,33 @@ struct StateBlock
         number. Text that is no number at all counts (it reads as 0); text with an exponent too
         long for JUCE's reader, "nan" and "inf" do not. */
     static bool isFiniteNumber (const juce::var& value);
+
+private:
+    // What the block's sources share (StateBlock.cpp reads a block; StateBlockUtf8.cpp,
+    // StateBlockWriter.cpp, StateBlockBounds.cpp, StateBlockRepair.cpp and StateBlockNumbers.cpp
+    // hold one concern each).
+
+    /** The first four bytes of a block, as JUCE's copyXmlToBinary writes them ("VC2!"). */
+    static constexpr juce::uint32 magicNumber = 0x21324356;
+
+    /** True when the text is well-formed UTF-8 as Unicode defines it: every character in its
+        shortest form, no surrogate (alone, or paired as CESU-8 writes it) and nothing above
+        U+10FFFF. JUCE's own check lets those through, and its reader then decodes them into
+        characters: C0 AF into "/", C0 80 into an end of the value, ED A0 80 into a lone surrogate,
+        which the next save writes as a character reference that no reader accepts. */
+    static bool isWellFormedUtf8 (std::string_view text);
+
+    /** The text of a tree's block: the declaration JUCE writes, then the tree's element. */
+    static void writeText (juce::OutputStream& out, const juce::ValueTree& tree);
+
+    /** True when the text a save writes of a tree read from a block of the given size stays inside
+        the bound a block is read with, so that whatever is accepted reads back once saved (the
+        repair adds only parameter children, which hold fewer properties than any child may, and
+        the root's bound does not depend on its children). Saving can write more text than the block
+        held: the declaration, the parameter children the repair adds, and characters that take more
+        bytes escaped than as they came, six at the most for one byte (a '"' inside single quotes
+        becomes "&quot;", a DEL "&#127;"); values the repair writes back grow by less than the
+        element they stand in. Only a block large enough to come near the bound is measured by
+        writing it. */
+    static bool savesWithinTheBounds (const juce::ValueTree& tree, int blockSize);
 };

@@ -30,44 +30,62 @@ void callOnMessageThreadAt (double dueMs, std::function<void()> call)
 }
 } // namespace
 
+// Hosts call both from code that expects no exception (a VST3 host through a C interface): an
+// exception thrown on the way, such as std::bad_alloc out of JUCE's readers and writers, is
+// caught here. A block that makes anything throw is refused like any other unreadable block; a
+// save that throws hands the host an empty block, which a restore refuses, rather than a cut one.
+
 void TorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::ValueTree copy;
-
+    try
     {
-        const juce::ScopedLock lock (stateLock);
-        copy = parameters.copyState();
-    }
+        juce::ValueTree copy;
 
-    // Written straight from the copy: JUCE's XmlElement would cost the square of the properties.
-    StateBlock::write (copy, destData);
+        {
+            const juce::ScopedLock lock (stateLock);
+            copy = parameters.copyState();
+        }
+
+        // Written straight from the copy: JUCE's XmlElement would cost the square of the properties.
+        StateBlock::write (copy, destData);
+    }
+    catch (...)
+    {
+        destData.reset();
+    }
 }
 
 void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto restored = StateBlock::readTree (data, sizeInBytes, parameters);
-
-    if (!restored.isValid())
-        return;
-
-    const auto first = StateBlock::readLoopField (restored, StateKeys::loopRangeMin);
-    const auto end = StateBlock::readLoopField (restored, StateKeys::loopRangeMax);
-
+    try
     {
-        const juce::ScopedLock lock (stateLock);
-        parameters.replaceState (restored);
-        loopStart = first;
-        loopEnd = end;
-    }
+        const auto restored = StateBlock::readTree (data, sizeInBytes, parameters);
 
-    // The listeners hear of the restore no sooner than 100 ms from now; the closure holds a weak
-    // reference, so it does nothing once the processor is gone.
-    callOnMessageThreadAt (juce::Time::getMillisecondCounterHiRes() + 100.0,
-                           [self = juce::WeakReference<TorvaneAudioProcessor> (this)]
-                           {
-                               if (auto* processor = self.get())
-                                   processor->postNotification (stateRestoredNotice);
-                           });
+        if (!restored.isValid())
+            return;
+
+        const auto first = StateBlock::readLoopField (restored, StateKeys::loopRangeMin);
+        const auto end = StateBlock::readLoopField (restored, StateKeys::loopRangeMax);
+
+        {
+            const juce::ScopedLock lock (stateLock);
+            parameters.replaceState (restored);
+            loopStart = first;
+            loopEnd = end;
+        }
+
+        // The listeners hear of the restore no sooner than 100 ms from now; the closure holds a
+        // weak reference, so it does nothing once the processor is gone.
+        callOnMessageThreadAt (juce::Time::getMillisecondCounterHiRes() + 100.0,
+                               [self = juce::WeakReference<TorvaneAudioProcessor> (this)]
+                               {
+                                   if (auto* processor = self.get())
+                                       processor->postNotification (stateRestoredNotice);
+                               });
+    }
+    catch (...)
+    {
+    }
 }
 
 void TorvaneAudioProcessor::addPresetTree (const juce::String& name)

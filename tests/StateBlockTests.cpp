@@ -1,11 +1,15 @@
 #include "StateTestData.h"
 #include "TestHelpers.h"
+#include "processor/ParameterIds.h"
 #include "processor/PresetNameCodec.h"
+#include "processor/PropertiesInOrder.h"
 #include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -292,6 +296,9 @@ juce::String blockOfBytes (int bytes, int loop)
                       " a=\"" + juce::String::repeatedString ("x", bytes - withoutValue.length()) + "\"");
 }
 
+/** Beyond the text any block may hold with the elements and properties of a small state. */
+constexpr int shrinkingTextBytes = (int) ::StateBlock::textBytesOfAnyBlock + (1 << 20);
+
 /** Restores on a thread of its own, as a host may, and waits for it with a generous deadline.
     A block that made the reader loop for ever would keep that thread busy: the process then ends
     with a failure at once, since the thread can neither be stopped nor outlive the processor. */
@@ -493,6 +500,64 @@ INSTANTIATE_TEST_SUITE_P (
                         {
                             return testing_helpers::stateBlockOf (
                                 "<PARAMETERS LoopRangeMin=\"1\"><Kept a=\"\xed\xb0\x80\"/></PARAMETERS>");
+                        } },
+
+        // Properties JUCE's conversion into a tree reads as binary data, allocating first the size
+        // written before the ".": a negative one (or one that wraps to it) throws std::bad_alloc
+        // out of the restore, a large one wraps to a gigabyte allocated and zeroed, and 20 MB are
+        // saved as 26.7 MB that no reader accepts. This processor writes no binary property.
+        RejectedBlock { "ABinaryPropertyOfANegativeSize",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="-5.AAAA"/>)"); } },
+        RejectedBlock {
+            "ABinaryPropertyWhoseSizeWrapsToMinusOne",
+            [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="4294967295.AAAA"/>)"); } },
+        RejectedBlock {
+            "ABinaryPropertyWhoseSizeWrapsToAGigabyte",
+            [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="99999999999.AAAA"/>)"); } },
+        RejectedBlock {
+            "ABinaryPropertyOf20MB",
+            [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="20000000.AAAA"/>)"); } },
+        RejectedBlock { "ABinaryPropertyOfAFewBytes",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="3.AAAA"/>)"); } },
+        RejectedBlock { "AnAttributeNamedAsABinaryPropertyWithoutASize",
+                        [] { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" base64:x="AAAA"/>)"); } },
+        RejectedBlock { "ABinaryPropertyOnAParameterChild",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="2"><PARAM id="dryWet" value="0.5")"
+                                              R"( base64:value="-5.AAAA"/></PARAMETERS>)");
+                        } },
+        RejectedBlock { "ABinaryPropertyOnAPreset",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="2"><Kept fader0="0.5")"
+                                              R"( base64:fader1="-5.AAAA"/></PARAMETERS>)");
+                        } },
+        RejectedBlock {
+            "ABinaryPropertyBesideATextOneOfItsName", []
+            { return makeBlock (R"(<PARAMETERS LoopRangeMin="2" fader0="0.5" base64:fader0="3.AAAA"/>)"); } },
+
+        // Text that a save writes much shorter than it came: only the bound on the text read keeps
+        // such a block out, however little of it the tree holds.
+        RejectedBlock { "TextThatShrinksWhenSavedAComment",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="2"><!-- )" +
+                                              juce::String::repeatedString ("x", shrinkingTextBytes) +
+                                              " --></PARAMETERS>");
+                        } },
+        RejectedBlock { "TextThatShrinksWhenSavedWhitespace",
+                        []
+                        {
+                            return makeBlock ("<PARAMETERS LoopRangeMin=\"2\"" +
+                                              juce::String::repeatedString (" ", shrinkingTextBytes) + "/>");
+                        } },
+        RejectedBlock { "TextThatShrinksWhenSavedCharacterReferences",
+                        []
+                        {
+                            return makeBlock (R"(<PARAMETERS LoopRangeMin="2" a=")" +
+                                              juce::String::repeatedString ("&#65;", shrinkingTextBytes / 5) +
+                                              R"("/>)");
                         } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
@@ -939,6 +1004,46 @@ INSTANTIATE_TEST_SUITE_P (
                      } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
+// The writer reads each element's properties by index where the tree keeps them; it does so in
+// every element of a state, and looks them up by name where the last one, found by name, is not
+// where counting puts it.
+TEST (PropertiesInOrder, AreReadInPlaceInEveryElementOfAStateAndByNameWhereTheLastIsElsewhere)
+{
+    TorvaneAudioProcessor processor;
+    fillTheLargestState (processor, 20);
+    auto state = processor.parameters.copyState();
+
+    // Properties removed and set again, so that the array has been rearranged.
+    state.removeProperty (StateKeys::fader (3), nullptr);
+    state.setProperty (StateKeys::fader (3), 0.5, nullptr);
+    state.getChild (14).removeProperty (StateKeys::lock (0), nullptr);
+
+    const auto check = [] (const juce::ValueTree& tree)
+    {
+        const PropertiesInOrder properties (tree);
+        EXPECT_EQ (properties.readsInPlace(), tree.getNumProperties() > 0) << tree.getType().toString();
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+            EXPECT_EQ (&properties.value (i, name), tree.getPropertyPointer (name)) << name.toString();
+        }
+    };
+
+    check (state);
+
+    for (const auto& child : state)
+        check (child);
+
+    check (juce::ValueTree ("Empty"));
+
+    // A name held twice (a block that names an attribute twice, which the reader refuses): the
+    // last pair's name is found at the first one, so nothing is read in place.
+    const auto twice = juce::ValueTree::fromXml (*juce::parseXML (R"(<a x="1" y="2" x="3"/>)"));
+    ASSERT_EQ (twice.getNumProperties(), 3);
+    EXPECT_FALSE (PropertiesInOrder (twice).readsInPlace());
+}
+
 TEST_F (StateBlock, ARootTagDifferingOnlyInCaseIsAccepted)
 {
     restore (processor, makeBlock (R"(<parameters LoopRangeMin="4" LoopRangeMax="12" fader0="0.5"/>)"));
@@ -1034,6 +1139,96 @@ TEST_F (StateBlock, ValuesBetweenAParametersStepsAreSavedAsThePlayedValue)
     EXPECT_TRUE (treeXml().contains (R"(value="0.25")"));
 }
 
+struct UnplayableValue
+{
+    const char* name;
+    const char* text;
+};
+
+void PrintTo (const UnplayableValue& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnplayableParameterValues : public ::testing::TestWithParam<UnplayableValue>
+{
+};
+
+/** The value a saved block gives a parameter's child. */
+double savedParameterValue (const juce::MemoryBlock& block, const juce::String& id)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+
+    if (xml != nullptr)
+        for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            if (child->getStringAttribute ("id") == id)
+                return child->getDoubleAttribute ("value", std::numeric_limits<double>::quiet_NaN());
+
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// A value no float can hold plays as an end of the parameter's range, one just off the
+// parameter's steps as the step, and one that is missing or no number as the default; the state
+// says so once restored, whether the instance held another value before or that one already
+// (then nothing in JUCE's parameter state writes the tree back), and saving, restoring and saving
+// gives one block. Every parameter holds the row's value.
+TEST_P (UnplayableParameterValues, AreSavedAsThePlayedValueWhateverTheInstanceHeld)
+{
+    const auto* text = GetParam().text;
+    juce::String children;
+
+    for (const auto* id : ParameterIds::all)
+        children << R"(<PARAM id=")" << id << "\""
+                 << (text != nullptr ? R"( value=")" + juce::String (text) + "\"" : juce::String()) << "/>";
+
+    const auto block = makeBlock (R"(<PARAMETERS LoopRangeMin="1">)" + children + "</PARAMETERS>");
+
+    {
+        TorvaneAudioProcessor processor;
+
+        for (const auto* held : { "a fresh instance's value", "the value the block plays" })
+        {
+            restore (processor, block);
+            ASSERT_EQ (processor.loopStart.load(), 1) << held;
+
+            // The saved text reads as the value that plays, in the float the parameter state reads.
+            const auto saved = saveState (processor);
+
+            for (const auto* id : ParameterIds::all)
+            {
+                const auto played = processor.parameters.getRawParameterValue (id)->load();
+                const auto savedValue = savedParameterValue (saved, id);
+
+                if (std::abs (savedValue) <= (double) std::numeric_limits<float>::max())
+                    EXPECT_EQ ((float) savedValue, played) << id << ", held " << held;
+                else
+                    ADD_FAILURE() << id << " saved as " << savedValue << ", played as " << played << ", held "
+                                  << held;
+            }
+
+            TorvaneAudioProcessor reloaded;
+            restore (reloaded, saved);
+            EXPECT_EQ (saveState (reloaded), saved) << "held " << held;
+        }
+    }
+
+    // The restores' notices are left to come due here rather than pile up for later tests.
+    testing_helpers::pumpMessages (150);
+}
+
+INSTANTIATE_TEST_SUITE_P (State, UnplayableParameterValues,
+                          ::testing::Values (UnplayableValue { "Minus1e39", "-1e39" },
+                                             UnplayableValue { "Plus1e39", "1e39" },
+                                             UnplayableValue { "Minus1e308", "-1e308" },
+                                             UnplayableValue { "Plus1e308", "1e308" },
+                                             UnplayableValue { "JustBeyondTheLargestFloat", "-3.5e38" },
+                                             UnplayableValue { "JustOffAHundredth", "0.330001" },
+                                             UnplayableValue { "JustOffAWholeNumber", "1.000001" },
+                                             UnplayableValue { "NotANumber", "nan" },
+                                             UnplayableValue { "AnExponentTooLongForJuce", "1e9999999999" },
+                                             UnplayableValue { "Missing", nullptr }),
+                          [] (const auto& row) { return std::string (row.param.name); });
+
 TEST_F (StateBlock, ParameterChildrenComeBeforeThePresetsWhateverTheBlockSays)
 {
     restore (processor,
@@ -1077,21 +1272,33 @@ TEST_F (StateBlock, ARestoreClearsTheUndoHistoryOfTheReplacedTree)
 
 TEST (StateRestore, AProcessorDestroyedWithin100msIsNotTouched)
 {
-    RestoreListener listener;
     TorvaneAudioProcessor source;
     const auto block = saveState (source);
+    RestoreListener listeners[5];
+    bool destroyedInTime[5] {};
 
     for (int i = 0; i < 5; ++i)
     {
         auto processor = std::make_unique<TorvaneAudioProcessor>();
-        processor->addListener (&listener);
+        processor->addListener (&listeners[i]);
+        const auto restoredAt = juce::Time::getMillisecondCounterHiRes();
         std::thread ([&] { restore (*processor, block); }).join();
         testing_helpers::pumpMessages (i * 20);
+
+        // A busy machine can hold the pump past the notice's due time: such a processor may
+        // well have heard of its restore, and is not counted.
+        destroyedInTime[i] = juce::Time::getMillisecondCounterHiRes() - restoredAt < 100.0;
         processor.reset();
     }
 
+    if (std::none_of (std::begin (destroyedInTime), std::end (destroyedInTime), [] (bool b) { return b; }))
+        GTEST_SKIP() << "the machine held every pump past the notices' due time";
+
     // Every delayed notification has come due by now; none may reach a destroyed processor.
     testing_helpers::pumpMessages (250);
-    EXPECT_EQ (listener.count, 0);
+
+    for (int i = 0; i < 5; ++i)
+        if (destroyedInTime[i])
+            EXPECT_EQ (listeners[i].count, 0) << i;
 }
 } // namespace

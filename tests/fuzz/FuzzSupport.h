@@ -13,6 +13,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz_support
 {
@@ -281,10 +282,54 @@ inline void writeSeeds (const juce::File& folder)
     full << "/></PARAMETERS>";
     writeRaw ("elements-at-their-bounds.bin", full.toRawUTF8());
 
+    // Properties JUCE's conversion into a tree reads as binary data, allocating first the size
+    // written before the ".": negative, wrapping to -1 and to a gigabyte, large, and small, on the
+    // root, a parameter child and a preset. Mutations never wrote such a name by themselves.
+    writeRaw ("binary-negative-size.bin", R"(<PARAMETERS LoopRangeMin="2" base64:x="-5.AAAA"/>)");
+    writeRaw ("binary-size-wrapping-to-minus-one.bin",
+              R"(<PARAMETERS LoopRangeMin="2" base64:x="4294967295.AAAA"/>)");
+    writeRaw ("binary-size-wrapping-to-a-gigabyte.bin",
+              R"(<PARAMETERS LoopRangeMin="2" base64:x="99999999999.AAAA"/>)");
+    writeRaw ("binary-of-20-mb.bin", R"(<PARAMETERS LoopRangeMin="2" base64:x="20000000.AAAA"/>)");
+    writeRaw ("binary-on-a-parameter.bin", R"(<PARAMETERS LoopRangeMin="2"><PARAM id="dryWet" value="0.5")"
+                                           R"( base64:value="-2147483648.AAAA"/></PARAMETERS>)");
+    writeRaw ("binary-on-a-preset.bin",
+              R"(<PARAMETERS LoopRangeMin="2"><Init fader0="0.5" base64:fader1="3.AAAA"/></PARAMETERS>)");
+
+    // Parameter values no float holds, and values just off a parameter's steps: each plays as
+    // another value, which the saved state must say.
+    writeRaw ("values-that-play-otherwise.bin",
+              R"(<PARAMETERS LoopRangeMin="2"><PARAM id="resonance" value="-1e39"/>)"
+              R"(<PARAM id="smoother" value="1e308"/><PARAM id="byPassButton" value="-3.5e38"/>)"
+              R"(<PARAM id="dryWet" value="0.330001"/><PARAM id="direction" value="1.000001"/>)"
+              R"(</PARAMETERS>)");
+
     TorvaneAudioProcessor everyKey;
     state_test_data::setEveryKey (everyKey);
     state_test_data::addPresets (everyKey, { "Slow_gate", "param" });
     save ("every-key.bin", everyKey);
+}
+
+/** Gives libFuzzer the state block's dictionary (markup, the names a state holds, and sizes and
+    numbers that once got through), unless the command line names one: libFuzzer reads its
+    options after LLVMFuzzerInitialize, which may change them. */
+inline void addDictionary (int* argc, char*** argv)
+{
+#ifdef TORVANE_FUZZ_DICTIONARY
+    for (int i = 1; i < *argc; ++i)
+        if (std::string_view ((*argv)[i]).substr (0, 6) == "-dict=")
+            return;
+
+    static std::string option = std::string ("-dict=") + TORVANE_FUZZ_DICTIONARY;
+    static std::vector<char*> arguments;
+    arguments.assign (*argv, *argv + *argc);
+    arguments.insert (arguments.begin() + 1, option.data());
+    arguments.push_back (nullptr);
+    *argc = (int) arguments.size() - 1;
+    *argv = arguments.data();
+#else
+    juce::ignoreUnused (argc, argv);
+#endif
 }
 
 /** The seeds are written when TORVANE_WRITE_SEEDS names a folder; the program then exits. */

@@ -2,8 +2,9 @@
 //
 // Each input is restored into one processor kept for the run (put back to a fresh processor's
 // state first), which then plays a few blocks of audio with the restored state and saves it
-// again. Beyond the sanitizers, two faults are caught: audio that is no longer finite, and a
-// saved state that does not read back to the same state and the same block.
+// again. Beyond the sanitizers, three faults are caught: audio that is no longer finite, a block
+// that saves differently once restored a second time, and a saved state that does not read back
+// to the same state and the same block.
 //
 // With TORVANE_WRITE_SEEDS=<folder> in the environment the program writes the seed corpus and
 // exits, so that no binary seeds are kept in the repository.
@@ -29,8 +30,9 @@ Kept* kept = nullptr;
 extern "C" int LLVMFuzzerInitialize (int*, char***);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
+    fuzz_support::addDictionary (argc, argv);
     fuzz_support::initialise();
     fuzz_support::writeSeedsIfAsked();
 
@@ -48,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto& processor = kept->player.reset (44100.0, blockSize);
     processor.setStateInformation (data, (int) size);
+
+    // Restored again into an instance that now holds what the block plays, it saves the same
+    // block: a value kept as the block wrote it, though it plays as another, would be saved the
+    // second time only (JUCE's parameter state writes back the values a restore changes).
+    const auto once = state_test_data::saveState (processor);
+    processor.setStateInformation (data, (int) size);
+
+    if (state_test_data::saveState (processor) != once)
+        fuzz_support::fail (target, "a block restored twice saves another block the second time");
 
     MovingPlayHead head;
     processor.setPlayHead (&head);

@@ -1,11 +1,11 @@
 // libFuzzer target for the state-block reader and its repairs alone: no processor runs, so it
 // gets through many more inputs a second than the whole-processor target and reaches deeper into
 // the reader. Besides the sanitizers it checks what the processor relies on in every tree the
-// reader hands out: the tree's own type, one parameter child per parameter at the front, only
-// finite parameter values that the parameters can take, loop fields inside the steps, text that
-// is well-formed UTF-8 (checked apart from the reader), and a tree that saves to a block that is accepted and
-// reads back to the same tree (the block the processor's writer writes, which must be JUCE's XML writer's,
-// byte for byte).
+// reader hands out: the tree's own type, one parameter child per parameter at the front, a value
+// in each that is the very float its parameter plays for it, loop fields inside the steps, text
+// that is well-formed UTF-8 (checked apart from the reader), and a tree that saves to a block
+// that is accepted and reads back to the same tree (the block the processor's writer writes,
+// which must be JUCE's XML writer's, byte for byte).
 //
 // The seed corpus is the same as the whole-processor target's (TORVANE_WRITE_SEEDS=<folder>).
 
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -45,22 +46,35 @@ void checkParameterChildren (const juce::ValueTree& tree, juce::AudioProcessorVa
     for (int i = 0; i < front; ++i)
     {
         const auto child = tree.getChild (i);
+        auto* parameter = parameters.getParameter (child.getProperty (StateKeys::parameterId).toString());
 
         if (!child.hasProperty (StateKeys::parameterValue))
+        {
+            if (parameter != nullptr)
+                fuzz_support::fail (target, "a parameter's child has no value");
+
             continue;
+        }
 
         const auto value = child.getProperty (StateKeys::parameterValue);
 
         if (!StateBlock::isFiniteNumber (value))
             fuzz_support::fail (target, "a parameter value is not a finite number");
 
-        if (auto* parameter = parameters.getParameter (child.getProperty (StateKeys::parameterId).toString()))
+        // The value is a float (the parameter state reads it as one) and the very value the
+        // parameter plays for it: otherwise a restore into an instance that already plays that
+        // value would keep the text, and the next save would say what does not play.
+        if (parameter != nullptr)
         {
-            const auto stored = (float) (double) value;
-            const auto legal = parameter->convertFrom0to1 (parameter->convertTo0to1 (stored));
+            const auto stored = (double) value;
 
-            if (std::abs (legal - stored) > 1.0e-5f * juce::jmax (1.0f, std::abs (stored)))
-                fuzz_support::fail (target, "a parameter value is one the parameter cannot take");
+            if (std::abs (stored) > (double) std::numeric_limits<float>::max())
+                fuzz_support::fail (target, "a parameter value lies beyond the range of float");
+
+            const auto asFloat = (float) stored;
+
+            if (parameter->convertFrom0to1 (parameter->convertTo0to1 (asFloat)) != asFloat)
+                fuzz_support::fail (target, "a parameter value is not the value the parameter plays");
         }
     }
 }
@@ -93,8 +107,9 @@ bool isUtf8OfCharacters (const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize (int*, char***);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
+    fuzz_support::addDictionary (argc, argv);
     fuzz_support::initialise();
     fuzz_support::writeSeedsIfAsked();
 

@@ -183,8 +183,9 @@ std::string withProperties (const std::string& tag, int count)
 }
 
 // Blocks that once got in and made every later save take a minute (100,000 properties on the
-// root, about 1.5 MB) or no longer read back (text that is not UTF-8) are refused as a host hands
-// them over: the state stays as it was, and a valid block restores afterwards.
+// root, about 1.5 MB), no longer read back (text that is not UTF-8) or ended or stalled the host
+// (binary properties of any size) are refused as a host hands them over: the state stays as it
+// was, and a valid block restores afterwards.
 TEST (VST3Host, HostileStateBlocksChangeNothingAndALaterBlockStillRestores)
 {
     auto plugin = loadTorvane();
@@ -215,6 +216,17 @@ TEST (VST3Host, HostileStateBlocksChangeNothingAndALaterBlockStillRestores)
         { "an overlong slash", root + "a=\"x\xc0\xafy\"/>" },
         { "an overlong zero", root + "a=\"x\xc0\x80y\"/>" },
         { "a point above U+10FFFF", root + "a=\"x\xf4\x90\x80\x80y\"/>" },
+        // Properties JUCE reads as binary data of the size written before the ".": std::bad_alloc
+        // out of IComponent::setState, a gigabyte allocated and zeroed, a 26.7 MB save.
+        { "a binary property of a negative size", root + R"(base64:x="-5.AAAA"/>)" },
+        { "a binary property whose size wraps to -1", root + R"(base64:x="4294967295.AAAA"/>)" },
+        { "a binary property whose size wraps to 1.2 GB", root + R"(base64:x="99999999999.AAAA"/>)" },
+        { "a binary property of 20 MB", root + R"(base64:x="20000000.AAAA"/>)" },
+        { "a binary property on a parameter child",
+          R"(<PARAMETERS LoopRangeMin="1"><PARAM id="dryWet" value="0.5" base64:value="-5.AAAA"/>)"
+          "</PARAMETERS>" },
+        { "a binary property on a preset",
+          R"(<PARAMETERS LoopRangeMin="1"><Kept base64:fader0="99999999999.AAAA"/></PARAMETERS>)" },
     };
 
     for (const auto& block : hostile)
