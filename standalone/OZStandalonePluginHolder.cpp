@@ -66,6 +66,23 @@ private:
     AudioIODevice& device;
     BigInteger activeOutputs, activeInputs;
 };
+
+/** Decodes the saved state's text ("<size>.<base64>", as MemoryBlock writes it). JUCE's own decoder
+    first allocates whatever size the text names: a damaged settings file naming a negative or a
+    huge size would end the program at its start (std::bad_alloc) or take gigabytes. Only a plain
+    size that the characters after the dot can hold is decoded. */
+bool decodeSavedState (const String& text, MemoryBlock& data)
+{
+    const auto dot = text.indexOfChar ('.');
+
+    if (dot <= 0 || dot > 10 || !text.substring (0, dot).containsOnly ("0123456789"))
+        return false;
+
+    const auto size = text.substring (0, dot).getLargeIntValue();
+    const auto encodedBytes = (int64) (text.length() - dot - 1) * 3 / 4;
+
+    return size > 0 && size <= encodedBytes && data.fromBase64Encoding (text);
+}
 } // namespace
 
 OZStandalonePluginHolder::OZStandalonePluginHolder (PropertySet* settingsToUse)
@@ -164,7 +181,7 @@ void OZStandalonePluginHolder::reloadPluginState()
     const auto text = settings->getValue ("filterState");
     MemoryBlock data;
 
-    if (!data.fromBase64Encoding (text) || data.getSize() == 0)
+    if (!decodeSavedState (text, data))
     {
         storedStateRefused = text.isNotEmpty();
         return;

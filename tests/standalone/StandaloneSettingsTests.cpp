@@ -155,6 +155,12 @@ TEST (StandaloneSettings, UndecodableFilterStateLeavesTheDefaults)
         { "an empty block", juce::MemoryBlock().toBase64Encoding() },
         { "bytes that are no state block", junkBlock.toBase64Encoding() },
         { "a state block cut in half", firstHalf.toBase64Encoding() },
+        // Sizes JUCE's decoder would allocate before reading a byte: one it cannot, one of 1.2 GB
+        // once wrapped, one far beyond the data that follows.
+        { "a negative size", "-5.AAAA" },
+        { "a size past 32 bits", "4294967295.AAAA" },
+        { "a size that wraps to 1.2 GB", "99999999999.AAAA" },
+        { "a size far beyond its data", "20000000.AAAA" },
     };
 
     for (const auto& [name, text] : rows)
@@ -359,6 +365,13 @@ const Damage damages[] = {
           const auto dot = damaged.find ('.', stateTextIn (file).first);
           damaged[dot + 2] = damaged[dot + 2] == 'Q' ? 'R' : 'Q';
           return damaged;
+      },
+      true },
+    { "the saved state's size made negative",
+      [] (const std::string& file)
+      {
+          const auto start = stateTextIn (file).first;
+          return file.substr (0, start) + "-5" + file.substr (file.find ('.', start));
       },
       true },
     { "the saved state cut short",
