@@ -1,5 +1,6 @@
 #include "TorvaneAudioProcessorEditor.h"
 
+#include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
 
 namespace
@@ -177,7 +178,12 @@ void TorvaneAudioProcessorEditor::ccMappingChanged (juce::Array<int> mapping)
 void TorvaneAudioProcessorEditor::midiChannelChanged (int channelComboId)
 {
     const juce::ScopedLock lock (processorRef.getStateLock());
-    processorRef.parameters.state.setProperty (StateKeys::channelSelector, channelComboId, nullptr);
+    auto state = processorRef.parameters.state;
+
+    // The box also reports the channel it shows when the window opens: a restored project's
+    // channel (text) is then left as it is, so that opening the window changes nothing.
+    if (StateBlock::readInt (state.getProperty (StateKeys::channelSelector)) != channelComboId)
+        state.setProperty (StateKeys::channelSelector, channelComboId, nullptr);
 }
 
 OZMidiCCComponent& TorvaneAudioProcessorEditor::midiCCComponentInUse() noexcept
@@ -201,10 +207,14 @@ void TorvaneAudioProcessorEditor::settingsPanelFunction()
 
 void TorvaneAudioProcessorEditor::loadMidiMappingFromState()
 {
+    // The defaults written here follow from the state read, and every window writes them again:
+    // they are no edit of the project.
+    auto& report = processorRef.getStateEditReport();
     juce::Array<int> mapping;
     int channelId = 0;
     {
         const juce::ScopedLock lock (processorRef.getStateLock());
+        const TorvaneAudioProcessor::StateEditReport::Quiet quiet (report);
         auto state = processorRef.parameters.state;
 
         // Only a state that never had a mapping gets the defaults: action i on controller i + 1.
@@ -233,7 +243,13 @@ void TorvaneAudioProcessorEditor::loadMidiMappingFromState()
 
     // No channel, or one no item has: listen to every channel, and say so in the state.
     if (channel.getSelectedId() == 0)
-        channel.setSelectedId (1, juce::sendNotificationAsync);
+    {
+        channel.setSelectedId (1, juce::dontSendNotification);
+
+        const juce::ScopedLock lock (processorRef.getStateLock());
+        const TorvaneAudioProcessor::StateEditReport::Quiet quiet (report);
+        processorRef.parameters.state.setProperty (StateKeys::channelSelector, 1, nullptr);
+    }
 }
 
 void TorvaneAudioProcessorEditor::showMapping (const juce::Array<int>& mapping)

@@ -270,13 +270,14 @@ void TorvaneAudioProcessorEditor::doubleClickOnRowLoadPreset (juce::String name,
     directionButtons.slider->setValue (preset.getProperty (PresetKeys::direction), async);
     typeOfFilterButton.slider->setValue (preset.getProperty (PresetKeys::typeOfFilter), async);
 
-    juce::Timer::callAfterDelay (
-        50,
-        [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this), name]
-        {
-            if (safe != nullptr)
-                safe->applyPresetLoopRange (name);
-        });
+    // The steps become the state's 50 ms later: the host hears of the whole load once, after it.
+    juce::Timer::callAfterDelay (50,
+                                 [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this),
+                                  name, held = processorRef.getStateEditReport().hold()]
+                                 {
+                                     if (safe != nullptr)
+                                         safe->applyPresetLoopRange (name);
+                                 });
 }
 
 void TorvaneAudioProcessorEditor::applyPresetLoopRange (juce::String name)

@@ -354,6 +354,9 @@ void TorvaneAudioProcessorEditor::moveSequenceNext()
 //==============================================================================
 void TorvaneAudioProcessorEditor::resetAllControls()
 {
+    // The loop range follows 50 ms later: the host hears of the whole reset once, after it.
+    auto held = processorRef.getStateEditReport().hold();
+
     {
         // A host saving on its own thread flushes parameter values through the same undo manager.
         const juce::ScopedLock lock (processorRef.getStateLock());
@@ -391,17 +394,18 @@ void TorvaneAudioProcessorEditor::resetAllControls()
 
     dotsChanged();
 
-    juce::Timer::callAfterDelay (50,
-                                 [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this)]
-                                 {
-                                     if (safe == nullptr)
-                                         return;
+    juce::Timer::callAfterDelay (
+        50,
+        [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this), held = std::move (held)]
+        {
+            if (safe == nullptr)
+                return;
 
-                                     auto& loop = *safe->loopRangeSlider.slider;
-                                     loop.setMinValue (0.0, juce::sendNotificationAsync, false);
-                                     loop.setMaxValue (32.0, juce::sendNotificationAsync, false);
-                                     safe->processorRef.setLoopRange (0, 32);
-                                 });
+            auto& loop = *safe->loopRangeSlider.slider;
+            loop.setMinValue (0.0, juce::sendNotificationAsync, false);
+            loop.setMaxValue (32.0, juce::sendNotificationAsync, false);
+            safe->processorRef.setLoopRange (0, 32);
+        });
 }
 
 //==============================================================================
