@@ -156,8 +156,9 @@ void TorvaneAudioProcessorEditor::ccMappingChanged (juce::Array<int> mapping)
             // Only the rows the user changed come from the table. A host may have replaced the state
             // since the table was last filled; the other rows then keep what the state holds.
             const bool changedInTable = i >= shownMapping.size() || mapping[i] != shownMapping[i];
-            const int controller =
-                changedInTable ? mapping[i] : (int) state.getProperty (StateKeys::ccStates (i), 0);
+            const int controller = changedInTable
+                                       ? mapping[i]
+                                       : StateBlock::readInt (state.getProperty (StateKeys::ccStates (i), 0));
 
             if (i < ccStates.size())
                 ccStates.set (i, controller);
@@ -169,10 +170,7 @@ void TorvaneAudioProcessorEditor::ccMappingChanged (juce::Array<int> mapping)
         }
     }
 
-    shownMapping = written;
-
-    if (written != mapping)
-        showMapping (written);
+    showMapping (written);
 }
 
 void TorvaneAudioProcessorEditor::midiChannelChanged (int channelComboId)
@@ -229,14 +227,14 @@ void TorvaneAudioProcessorEditor::loadMidiMappingFromState()
             }
         }
 
+        // A restored state holds text, read as the audio thread reads it.
         for (int i = 0; i < numCCFunctions; ++i)
-            mapping.add ((int) state.getProperty (StateKeys::ccStates (i), 0));
+            mapping.add (StateBlock::readInt (state.getProperty (StateKeys::ccStates (i), 0)));
 
-        channelId = state.getProperty (StateKeys::channelSelector, 0);
+        channelId = StateBlock::readInt (state.getProperty (StateKeys::channelSelector, 0));
     }
 
     showMapping (mapping);
-    shownMapping = mapping;
 
     auto& channel = *midiCCComponentInUse().channelComboBox;
     channel.setSelectedId (channelId, juce::dontSendNotification);
@@ -254,15 +252,32 @@ void TorvaneAudioProcessorEditor::loadMidiMappingFromState()
 
 void TorvaneAudioProcessorEditor::showMapping (const juce::Array<int>& mapping)
 {
-    auto& midiCC = midiCCComponentInUse();
+    // A number that is no controller's (a damaged state) shows as no controller at all, rather
+    // than as one the processor does not answer to.
+    juce::Array<int> shown;
 
-    for (int i = 0; i < mapping.size(); ++i)
+    for (const auto controller : mapping)
+        shown.add (juce::isPositiveAndBelow (controller, 128) ? controller : -1);
+
+    shownMapping = shown;
+    auto& midiCC = midiCCComponentInUse();
+    bool tableChanges = false;
+
+    for (int i = 0; i < shown.size(); ++i)
     {
         if (i < midiCC.ccForAction.size())
-            midiCC.ccForAction.set (i, mapping[i]);
+        {
+            tableChanges = tableChanges || midiCC.ccForAction[i] != shown[i];
+            midiCC.ccForAction.set (i, shown[i]);
+        }
         else
-            midiCC.ccForAction.add (mapping[i]);
+        {
+            tableChanges = true;
+            midiCC.ccForAction.add (shown[i]);
+        }
     }
 
-    midiCC.listBox->updateContent();
+    // An edit in the table reports what the table already shows.
+    if (tableChanges)
+        midiCC.listBox->updateContent();
 }
