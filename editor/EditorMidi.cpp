@@ -1,5 +1,6 @@
 #include "TorvaneAudioProcessorEditor.h"
 
+#include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
 
 namespace
@@ -155,8 +156,9 @@ void TorvaneAudioProcessorEditor::ccMappingChanged (juce::Array<int> mapping)
             // Only the rows the user changed come from the table. A host may have replaced the state
             // since the table was last filled; the other rows then keep what the state holds.
             const bool changedInTable = i >= shownMapping.size() || mapping[i] != shownMapping[i];
-            const int controller =
-                changedInTable ? mapping[i] : (int) state.getProperty (StateKeys::ccStates (i), 0);
+            const int controller = changedInTable
+                                       ? mapping[i]
+                                       : StateBlock::readInt (state.getProperty (StateKeys::ccStates (i), 0));
 
             if (i < ccStates.size())
                 ccStates.set (i, controller);
@@ -168,16 +170,18 @@ void TorvaneAudioProcessorEditor::ccMappingChanged (juce::Array<int> mapping)
         }
     }
 
-    shownMapping = written;
-
-    if (written != mapping)
-        showMapping (written);
+    showMapping (written);
 }
 
 void TorvaneAudioProcessorEditor::midiChannelChanged (int channelComboId)
 {
     const juce::ScopedLock lock (processorRef.getStateLock());
-    processorRef.parameters.state.setProperty (StateKeys::channelSelector, channelComboId, nullptr);
+    auto state = processorRef.parameters.state;
+
+    // The box also reports the channel it shows when the window opens: a restored project's
+    // channel (text) is then left as it is, so that opening the window changes nothing.
+    if (StateBlock::readInt (state.getProperty (StateKeys::channelSelector)) != channelComboId)
+        state.setProperty (StateKeys::channelSelector, channelComboId, nullptr);
 }
 
 OZMidiCCComponent& TorvaneAudioProcessorEditor::midiCCComponentInUse() noexcept
@@ -201,10 +205,14 @@ void TorvaneAudioProcessorEditor::settingsPanelFunction()
 
 void TorvaneAudioProcessorEditor::loadMidiMappingFromState()
 {
+    // The defaults written here follow from the state read, and every window writes them again:
+    // they are no edit of the project.
+    auto& report = processorRef.getStateEditReport();
     juce::Array<int> mapping;
     int channelId = 0;
     {
         const juce::ScopedLock lock (processorRef.getStateLock());
+        const TorvaneAudioProcessor::StateEditReport::Quiet quiet (report);
         auto state = processorRef.parameters.state;
 
         // Only a state that never had a mapping gets the defaults: action i on controller i + 1.
@@ -219,34 +227,57 @@ void TorvaneAudioProcessorEditor::loadMidiMappingFromState()
             }
         }
 
+        // A restored state holds text, read as the audio thread reads it.
         for (int i = 0; i < numCCFunctions; ++i)
-            mapping.add ((int) state.getProperty (StateKeys::ccStates (i), 0));
+            mapping.add (StateBlock::readInt (state.getProperty (StateKeys::ccStates (i), 0)));
 
-        channelId = state.getProperty (StateKeys::channelSelector, 0);
+        channelId = StateBlock::readInt (state.getProperty (StateKeys::channelSelector, 0));
     }
 
     showMapping (mapping);
-    shownMapping = mapping;
 
     auto& channel = *midiCCComponentInUse().channelComboBox;
     channel.setSelectedId (channelId, juce::dontSendNotification);
 
     // No channel, or one no item has: listen to every channel, and say so in the state.
     if (channel.getSelectedId() == 0)
-        channel.setSelectedId (1, juce::sendNotificationAsync);
+    {
+        channel.setSelectedId (1, juce::dontSendNotification);
+
+        const juce::ScopedLock lock (processorRef.getStateLock());
+        const TorvaneAudioProcessor::StateEditReport::Quiet quiet (report);
+        processorRef.parameters.state.setProperty (StateKeys::channelSelector, 1, nullptr);
+    }
 }
 
 void TorvaneAudioProcessorEditor::showMapping (const juce::Array<int>& mapping)
 {
-    auto& midiCC = midiCCComponentInUse();
+    // A number that is no controller's (a damaged state) shows as no controller at all, rather
+    // than as one the processor does not answer to.
+    juce::Array<int> shown;
 
-    for (int i = 0; i < mapping.size(); ++i)
+    for (const auto controller : mapping)
+        shown.add (juce::isPositiveAndBelow (controller, 128) ? controller : -1);
+
+    shownMapping = shown;
+    auto& midiCC = midiCCComponentInUse();
+    bool tableChanges = false;
+
+    for (int i = 0; i < shown.size(); ++i)
     {
         if (i < midiCC.ccForAction.size())
-            midiCC.ccForAction.set (i, mapping[i]);
+        {
+            tableChanges = tableChanges || midiCC.ccForAction[i] != shown[i];
+            midiCC.ccForAction.set (i, shown[i]);
+        }
         else
-            midiCC.ccForAction.add (mapping[i]);
+        {
+            tableChanges = true;
+            midiCC.ccForAction.add (shown[i]);
+        }
     }
 
-    midiCC.listBox->updateContent();
+    // An edit in the table reports what the table already shows.
+    if (tableChanges)
+        midiCC.listBox->updateContent();
 }

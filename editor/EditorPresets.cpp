@@ -1,6 +1,7 @@
 #include "TorvaneAudioProcessorEditor.h"
 
 #include "processor/PresetNameCodec.h"
+#include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
 
 namespace
@@ -39,6 +40,12 @@ bool holdsPreset (const juce::ValueTree& child)
            child.hasProperty (StateKeys::Preset::loopMax);
 }
 
+/** A restored number as text, read as the state reader reads it: 0 when it is none. */
+double readNumber (const juce::var& value)
+{
+    return StateBlock::isFiniteNumber (value) ? (double) value : 0.0;
+}
+
 /** The list and the bar as the state tree holds them, read under the state lock in one go. */
 struct StoredPresets
 {
@@ -58,12 +65,13 @@ StoredPresets readStoredPresets (const juce::ValueTree& state)
 
     // The slot list counts its own entries; a count that disagrees with the children is padded
     // with "none" or cut, and a slot held twice or out of range reads as none.
-    const int count = juce::jmax (0, (int) state.getProperty (StateKeys::fastPresetCount));
+    const int count = juce::jmax (0, StateBlock::readInt (state.getProperty (StateKeys::fastPresetCount)));
     bool held[numSlots] {};
 
     for (int row = 0; row < stored.names.size(); ++row)
     {
-        int slot = row < count ? (int) state.getProperty (StateKeys::fastPresetList (row), -1) : -1;
+        int slot =
+            row < count ? StateBlock::readInt (state.getProperty (StateKeys::fastPresetList (row), -1)) : -1;
 
         if (slot < 0 || slot >= numSlots || held[slot])
             slot = -1;
@@ -76,8 +84,9 @@ StoredPresets readStoredPresets (const juce::ValueTree& state)
     for (int k = 0; k < numSlots; ++k)
     {
         stored.slotNames.add (state.getProperty (StateKeys::fastPresetNameAssigned (k)).toString());
-        stored.slotShown[k] = state.getProperty (StateKeys::fastPresetState (k));
-        stored.slotSelected[k] = state.getProperty (StateKeys::fastPresetIsSelected (k));
+        stored.slotShown[k] = StateBlock::readFlag (state.getProperty (StateKeys::fastPresetState (k)));
+        stored.slotSelected[k] =
+            StateBlock::readFlag (state.getProperty (StateKeys::fastPresetIsSelected (k)));
     }
 
     return stored;
@@ -245,43 +254,48 @@ void TorvaneAudioProcessorEditor::doubleClickOnRowLoadPreset (juce::String name,
     for (int i = 0; i < StateKeys::numSteps; ++i)
     {
         auto& fader = *fadersTable.faders[(size_t) i];
-        fader.value = (float) (double) preset.getProperty (StateKeys::fader (i));
-        fader.locked = preset.getProperty (StateKeys::lock (i));
+        fader.value = StateBlock::readLevel (preset.getProperty (StateKeys::fader (i)));
+        fader.locked = StateBlock::readFlag (preset.getProperty (StateKeys::lock (i)));
         fader.repaint();
 
         auto& dot = *dotsComponent.dots[(size_t) i];
-        dot.muted = preset.getProperty (StateKeys::dots (i));
+        dot.muted = StateBlock::readFlag (preset.getProperty (StateKeys::dots (i)));
         dot.repaint();
     }
 
-    const auto async = juce::sendNotificationAsync;
-    filterRangeSlider.slider->setValue (preset.getProperty (PresetKeys::filterRange), async);
-    resonanceSlider.slider->setValue (preset.getProperty (PresetKeys::resonance), async);
-    smootherSlider.slider->setValue (preset.getProperty (PresetKeys::smoother), async);
-    quantizeComboBox.comboBox->setSelectedId (preset.getProperty (PresetKeys::quantize), async);
-    sequenceLengthControl.slider->setValue (preset.getProperty (PresetKeys::sequenceSize),
-                                            juce::sendNotification);
-    dryWetSlider.slider->setValue (preset.getProperty (PresetKeys::dryWet), async);
-    bypassButtons.switchButton->setToggleState (preset.getProperty (StateKeys::Preset::byPass),
-                                                juce::sendNotification);
-    infiniteButtons.infinityToggle->setToggleState (preset.getProperty (StateKeys::Preset::infinity),
-                                                    juce::sendNotification);
-    infiniteButtons.slider->setValue (preset.getProperty (PresetKeys::numbersBeforeInfinity), async);
-    directionButtons.slider->setValue (preset.getProperty (PresetKeys::direction), async);
-    typeOfFilterButton.slider->setValue (preset.getProperty (PresetKeys::typeOfFilter), async);
+    const auto number = [&preset] (const juce::Identifier& key)
+    { return readNumber (preset.getProperty (key)); };
+    const auto flag = [&preset] (const juce::Identifier& key)
+    { return StateBlock::readFlag (preset.getProperty (key)); };
 
-    juce::Timer::callAfterDelay (
-        50,
-        [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this), name]
-        {
-            if (safe != nullptr)
-                safe->applyPresetLoopRange (name);
-        });
+    const auto async = juce::sendNotificationAsync;
+    filterRangeSlider.slider->setValue (number (PresetKeys::filterRange), async);
+    resonanceSlider.slider->setValue (number (PresetKeys::resonance), async);
+    smootherSlider.slider->setValue (number (PresetKeys::smoother), async);
+    quantizeComboBox.comboBox->setSelectedId (StateBlock::readInt (preset.getProperty (PresetKeys::quantize)),
+                                              async);
+    sequenceLengthControl.slider->setValue (number (PresetKeys::sequenceSize), juce::sendNotification);
+    dryWetSlider.slider->setValue (number (PresetKeys::dryWet), async);
+    bypassButtons.switchButton->setToggleState (flag (StateKeys::Preset::byPass), juce::sendNotification);
+    infiniteButtons.infinityToggle->setToggleState (flag (StateKeys::Preset::infinity),
+                                                    juce::sendNotification);
+    infiniteButtons.slider->setValue (number (PresetKeys::numbersBeforeInfinity), async);
+    directionButtons.slider->setValue (number (PresetKeys::direction), async);
+    typeOfFilterButton.slider->setValue (number (PresetKeys::typeOfFilter), async);
+
+    // The steps become the state's 50 ms later: the host hears of the whole load once, after it.
+    juce::Timer::callAfterDelay (50,
+                                 [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this),
+                                  name, held = processorRef.getStateEditReport().hold()]
+                                 {
+                                     if (safe != nullptr)
+                                         safe->applyPresetLoopRange (name);
+                                 });
 }
 
 void TorvaneAudioProcessorEditor::applyPresetLoopRange (juce::String name)
 {
-    double loopMin = 0.0, loopMax = 0.0;
+    int loopMin = 0, loopMax = 0;
     {
         const juce::ScopedLock lock (processorRef.getStateLock());
         const auto preset = findPresetChild (name);
@@ -290,8 +304,8 @@ void TorvaneAudioProcessorEditor::applyPresetLoopRange (juce::String name)
         if (!holdsPreset (preset))
             return;
 
-        loopMin = preset.getProperty (StateKeys::Preset::loopMin);
-        loopMax = preset.getProperty (StateKeys::Preset::loopMax);
+        loopMin = StateBlock::readLoopField (preset, StateKeys::Preset::loopMin);
+        loopMax = StateBlock::readLoopField (preset, StateKeys::Preset::loopMax);
     }
 
     auto& slider = *loopRangeSlider.slider;

@@ -1,5 +1,6 @@
 #include "TorvaneAudioProcessorEditor.h"
 
+#include "processor/StateBlock.h"
 #include "processor/StateKeys.h"
 #include "ui/lookandfeel/OZIcons.h"
 
@@ -176,11 +177,12 @@ void TorvaneAudioProcessorEditor::loadStepsFromState()
     const auto state = processorRef.parameters.state;
 
     // An undo reloads the sequence once per property it restores: only what differs repaints.
+    // A restored state holds text, read as the audio thread reads it.
     for (int i = 0; i < StateKeys::numSteps; ++i)
     {
         auto& fader = *fadersTable.faders[(size_t) i];
-        const auto level = (float) (double) state.getProperty (StateKeys::fader (i));
-        const auto locked = (bool) state.getProperty (StateKeys::lock (i));
+        const auto level = StateBlock::readLevel (state.getProperty (StateKeys::fader (i)));
+        const auto locked = StateBlock::readFlag (state.getProperty (StateKeys::lock (i)));
 
         if (fader.value != level || fader.locked != locked)
         {
@@ -190,7 +192,7 @@ void TorvaneAudioProcessorEditor::loadStepsFromState()
         }
 
         auto& dot = *dotsComponent.dots[(size_t) i];
-        const auto muted = (bool) state.getProperty (StateKeys::dots (i));
+        const auto muted = StateBlock::readFlag (state.getProperty (StateKeys::dots (i)));
 
         if (dot.muted != muted)
         {
@@ -206,16 +208,17 @@ void TorvaneAudioProcessorEditor::loadDotLocksFromState()
     const auto state = processorRef.parameters.state;
 
     for (int i = 0; i < StateKeys::numSteps; ++i)
-        dotsComponent.dots[(size_t) i]->locked = state.getProperty (StateKeys::lock (i));
+        dotsComponent.dots[(size_t) i]->locked =
+            StateBlock::readFlag (state.getProperty (StateKeys::lock (i)));
 }
 
 void TorvaneAudioProcessorEditor::loadLoopRangeFromState()
 {
-    double first = 0.0, end = 0.0;
+    int first = 0, end = 0;
     {
         const juce::ScopedLock lock (processorRef.getStateLock());
-        first = processorRef.parameters.state.getProperty (StateKeys::loopRangeMin);
-        end = processorRef.parameters.state.getProperty (StateKeys::loopRangeMax);
+        first = StateBlock::readLoopField (processorRef.parameters.state, StateKeys::loopRangeMin);
+        end = StateBlock::readLoopField (processorRef.parameters.state, StateKeys::loopRangeMax);
     }
 
     loopRangeSlider.slider->setMinAndMaxValues (first, end, juce::sendNotificationAsync);
@@ -354,6 +357,9 @@ void TorvaneAudioProcessorEditor::moveSequenceNext()
 //==============================================================================
 void TorvaneAudioProcessorEditor::resetAllControls()
 {
+    // The loop range follows 50 ms later: the host hears of the whole reset once, after it.
+    auto held = processorRef.getStateEditReport().hold();
+
     {
         // A host saving on its own thread flushes parameter values through the same undo manager.
         const juce::ScopedLock lock (processorRef.getStateLock());
@@ -391,17 +397,18 @@ void TorvaneAudioProcessorEditor::resetAllControls()
 
     dotsChanged();
 
-    juce::Timer::callAfterDelay (50,
-                                 [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this)]
-                                 {
-                                     if (safe == nullptr)
-                                         return;
+    juce::Timer::callAfterDelay (
+        50,
+        [safe = juce::Component::SafePointer<TorvaneAudioProcessorEditor> (this), held = std::move (held)]
+        {
+            if (safe == nullptr)
+                return;
 
-                                     auto& loop = *safe->loopRangeSlider.slider;
-                                     loop.setMinValue (0.0, juce::sendNotificationAsync, false);
-                                     loop.setMaxValue (32.0, juce::sendNotificationAsync, false);
-                                     safe->processorRef.setLoopRange (0, 32);
-                                 });
+            auto& loop = *safe->loopRangeSlider.slider;
+            loop.setMinValue (0.0, juce::sendNotificationAsync, false);
+            loop.setMaxValue (32.0, juce::sendNotificationAsync, false);
+            safe->processorRef.setLoopRange (0, 32);
+        });
 }
 
 //==============================================================================

@@ -276,10 +276,11 @@ private:
         mapping first when the state has none); run when the window is built and after every
         replacement of the state. */
     void loadMidiMappingFromState();
-    /** The table shows these controller numbers; nobody is told. */
+    /** The table shows these controller numbers, a number that is no controller's as none;
+        nobody is told. */
     void showMapping (const juce::Array<int>& mapping);
     OZMidiCCComponent& midiCCComponentInUse() noexcept;
-    /** The controller numbers the mapping table was last filled with or reported. */
+    /** What the mapping table was last filled with or reported (-1: no controller shown). */
     juce::Array<int> shownMapping;
     void ccPreset (int slot);
     /** Sets a slider with an asynchronous notification, as a hand's move would be reported. */

@@ -46,6 +46,8 @@ TorvaneAudioProcessor::TorvaneAudioProcessor()
     , dryWetValue (rawValue (parameters, ParameterIds::dryWet))
     , directionValue (rawValue (parameters, ParameterIds::direction))
 {
+    // The state a new instance starts with is no edit of a project.
+    const StateEditReport::Quiet quiet (stateEditReport);
     parameters.state.setProperty (StateKeys::loopRangeMin, 0, nullptr);
     parameters.state.setProperty (StateKeys::loopRangeMax, 32, nullptr);
 

@@ -127,6 +127,80 @@ public:
     /** The copies of the step, mapping and channel properties that the audio thread reads. */
     const OZAudioStateView& getAudioStateView() const noexcept { return audioStateView; }
 
+    /** Tells the host that the project changed when the state tree changes outside the parameters.
+
+        The host hears of every parameter change from the parameter itself, and marks its project
+        as changed. Everything else the state saves (levels, locks and dots, the loop range, the
+        presets and fast-preset slots, the MIDI mapping and channel) is written into the tree
+        without the host knowing; a host that is not told closes the project without offering to
+        save it, and the edits are lost. So every write to the tree outside the parameter
+        children is reported through updateHostDisplay as a change that is no parameter's
+        (JUCE's VST3 wrapper turns that into the host's setDirty), once per pass of the message
+        loop: a gesture that writes 192 properties is one report.
+
+        A host's restore replaces the tree and writes none of its properties, so it is never
+        reported. Nor is what is written while a Quiet lives: defaults a window writes when it
+        opens follow from the state it reads, so the saved project would not change. */
+    class StateEditReport
+        : private juce::ValueTree::Listener
+        , private juce::AsyncUpdater
+    {
+    public:
+        StateEditReport (juce::AudioProcessor& processorToReportFor, juce::ValueTree& stateToWatch);
+        ~StateEditReport() override;
+
+        /** Ends its hold when it goes; does nothing once the report is gone. */
+        struct HoldToken
+        {
+            ~HoldToken();
+            juce::WeakReference<StateEditReport> report;
+        };
+
+        /** What is written while a copy of the handle lives waits until the last copy has gone, and
+            is then reported once: for a gesture that writes again a moment later (a deferred part),
+            so that it is still one change for the host. Message thread. */
+        using Hold = std::shared_ptr<const HoldToken>;
+        Hold hold();
+
+        /** What is written on any thread while one lives is not reported. */
+        class Quiet
+        {
+        public:
+            explicit Quiet (StateEditReport& r) noexcept
+                : report (r)
+            {
+                ++report.quietScopes;
+            }
+
+            ~Quiet() { --report.quietScopes; }
+
+        private:
+            StateEditReport& report;
+            JUCE_DECLARE_NON_COPYABLE (Quiet)
+        };
+
+    private:
+        void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) override;
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree& child) override;
+        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree& child, int) override;
+        void valueTreeChildOrderChanged (juce::ValueTree& parent, int, int) override;
+        void handleAsyncUpdate() override;
+
+        /** A write inside this tree: reported unless it is a parameter's child or a Quiet lives. */
+        void written (const juce::ValueTree& where);
+
+        juce::AudioProcessor& processor;
+        juce::ValueTree& state;
+        std::atomic<bool> pending { false };
+        std::atomic<int> quietScopes { 0 };
+        int holds = 0; // message thread only
+
+        JUCE_DECLARE_WEAK_REFERENCEABLE (StateEditReport)
+        JUCE_DECLARE_NON_COPYABLE (StateEditReport)
+    };
+
+    StateEditReport& getStateEditReport() noexcept { return stateEditReport; }
+
     //==============================================================================
     // Shared between threads: each is read and written whole, no ordering between them.
     std::atomic<int> currentStep { -1 };
@@ -198,6 +272,7 @@ private:
     juce::CriticalSection stateLock;
     CoefficientInputs lastCoefficientInputs;
     OZAudioStateView audioStateView { parameters.state };
+    StateEditReport stateEditReport { *this, parameters.state };
 
     // The parameters' raw values, looked up once instead of by id on every read.
     std::atomic<float>& typeOfFilterValue;

@@ -4,8 +4,8 @@
 #include "StateBlock.h"
 #include "StateKeys.h"
 
-// The state block: saving the state tree, restoring it with its delayed notification, and the
-// preset children.
+// The state block: saving the state tree, restoring it with its delayed notification, the
+// preset children, and telling the host of the tree's edits outside the parameters.
 
 namespace
 {
@@ -98,4 +98,76 @@ void TorvaneAudioProcessor::addPresetTree (const juce::String& name)
     const juce::ScopedLock lock (stateLock);
     parameters.state.appendChild (*tree, nullptr);
     presetTrees.push_back (std::move (tree));
+}
+
+//==============================================================================
+TorvaneAudioProcessor::StateEditReport::StateEditReport (juce::AudioProcessor& processorToReportFor,
+                                                         juce::ValueTree& stateToWatch)
+    : processor (processorToReportFor)
+    , state (stateToWatch)
+{
+    state.addListener (this);
+}
+
+TorvaneAudioProcessor::StateEditReport::~StateEditReport()
+{
+    state.removeListener (this);
+    cancelPendingUpdate();
+}
+
+TorvaneAudioProcessor::StateEditReport::HoldToken::~HoldToken()
+{
+    auto* owner = report.get();
+
+    if (owner != nullptr && --owner->holds == 0 && owner->pending)
+        owner->triggerAsyncUpdate();
+}
+
+TorvaneAudioProcessor::StateEditReport::Hold TorvaneAudioProcessor::StateEditReport::hold()
+{
+    ++holds;
+    auto token = std::make_shared<HoldToken>();
+    token->report = this;
+    return token;
+}
+
+void TorvaneAudioProcessor::StateEditReport::written (const juce::ValueTree& where)
+{
+    // The parameters' own children: the host hears of those changes from the parameters (and a
+    // host's save writes their values into them on its own thread).
+    if (where.hasType (StateKeys::parameterType) || quietScopes.load() > 0)
+        return;
+
+    pending = true;
+    triggerAsyncUpdate();
+}
+
+void TorvaneAudioProcessor::StateEditReport::valueTreePropertyChanged (juce::ValueTree& tree,
+                                                                       const juce::Identifier&)
+{
+    written (tree);
+}
+
+void TorvaneAudioProcessor::StateEditReport::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree& child)
+{
+    written (child);
+}
+
+void TorvaneAudioProcessor::StateEditReport::valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree& child,
+                                                                    int)
+{
+    written (child);
+}
+
+void TorvaneAudioProcessor::StateEditReport::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
+{
+    written (parent);
+}
+
+void TorvaneAudioProcessor::StateEditReport::handleAsyncUpdate()
+{
+    if (holds > 0 || !pending.exchange (false))
+        return;
+
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails {}.withNonParameterStateChanged (true));
 }

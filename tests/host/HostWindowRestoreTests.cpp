@@ -3,6 +3,7 @@
 // must leave the rest of the restored state alone. Everything is seen and done from the host's
 // side: the state block, the screen's pixels and the pointer.
 #include "HostEditorOnScreen.h"
+#include "HostEditorPlaces.h"
 #include "TestHelpers.h"
 #include "standalone/XErrorTolerance.h"
 
@@ -10,65 +11,8 @@ namespace
 {
 using testing_helpers::pumpUntil;
 
-/** Every place here is worked out the way the window's components work out their own, as
-    fractions of their parents, truncated. */
-int fractionOf (float fraction, int size)
-{
-    return (int) (fraction * (float) size);
-}
-
-/** The fast-preset bar's slot (0 to 15) in the window, as the bar places its buttons. */
-juce::Rectangle<int> fastPresetSlot (const OZEditorLayout& layout, int slot)
-{
-    const auto bar = layout.presetsBottomPanel;
-    const auto w = (float) bar.getWidth();
-    const auto h = (float) bar.getHeight();
-    return juce::Rectangle<int> ((int) ((w - 0.05f * w) * 0.0625f * (float) slot + 0.03f * w),
-                                 (int) (0.25f * h), (int) (0.0625f * w - 0.12f * h),
-                                 (int) (0.65f * h - 0.12f * h)) +
-           bar.getPosition();
-}
-
-/** The settings panel's mapping table in the window, with the panel slid in. */
-struct MappingTable
-{
-    explicit MappingTable (juce::Rectangle<int> window)
-    {
-        const auto panel =
-            OZEditorLayout::compute (window.getWidth(), window.getHeight(), { 0, 0, 0, 1 }).settingsPanel;
-        area = panel;
-        const int titleBottom = fractionOf (0.03f, panel.getHeight()) + fractionOf (0.06f, panel.getHeight());
-        const juce::Rectangle<int> table { fractionOf (0.052f, panel.getWidth()), titleBottom,
-                                           panel.getWidth() - fractionOf (0.05f, panel.getWidth()),
-                                           fractionOf (0.9f, panel.getHeight()) };
-        const auto w = table.getWidth();
-        const auto h = table.getHeight();
-        const auto buttonsBottom = fractionOf (0.04f, h) + fractionOf (0.05f, h) + fractionOf (0.01f, h) +
-                                   fractionOf (0.02f, h) + fractionOf (0.05f, h);
-        list = juce::Rectangle<int> (0, buttonsBottom + fractionOf (0.01f, h), w - fractionOf (0.05f, w),
-                                     fractionOf (0.8f, h)) +
-               table.getPosition() + panel.getPosition();
-        rowHeight = fractionOf (0.04f, h);
-    }
-
-    /** A point inside row r's controller box, which sits at the right-hand end of the row whatever
-        room the list's scroll bar takes. */
-    juce::Point<int> controllerBoxOf (int row) const
-    {
-        return { list.getX() + fractionOf (0.85f, list.getWidth()),
-                 list.getY() + row * rowHeight + rowHeight / 2 };
-    }
-
-    /** The box's pop-up list lays its items over the box, the one chosen now on the box itself,
-        one box height apart. */
-    juce::Point<int> itemBelowTheChosenOne (int row, int itemsDown) const
-    {
-        return controllerBoxOf (row) + juce::Point<int> (0, itemsDown * fractionOf (0.8f, rowHeight));
-    }
-
-    juce::Rectangle<int> area, list;
-    int rowHeight = 0;
-};
+using host_places::fastPresetSlot;
+using host_places::MappingTable;
 
 class VST3HostWindowRestore
     : public ::testing::Test
