@@ -139,6 +139,18 @@ juce::String toString (juce::Rectangle<int> r)
            juce::String (r.getWidth()) + ", " + juce::String (r.getHeight()) + ")";
 }
 
+/** The checks of the running test that have failed so far. */
+int failedChecks()
+{
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failed += result->GetTestPartResult (i).failed() ? 1 : 0;
+
+    return failed;
+}
+
 /** The control of this type that carries the caption ("Output:", "Active MIDI inputs:"). */
 template <typename ControlType>
 ControlType* findCaptioned (juce::Component& parent, const juce::String& caption)
@@ -296,11 +308,13 @@ protected:
         ui_testing::DesktopTestWindow::pump (100);
     }
 
-    /** Checks the panel in the state it is in and prints its geometry. Everything is measured in
-        the panel's coordinates with the scrolling area (where there is one) at its top. */
+    /** Checks the panel in the state it is in; prints its geometry when a check fails. Everything
+        is measured in the panel's coordinates with the scrolling area (where there is one) at its
+        top. */
     void checkLayout (const juce::String& state)
     {
         SCOPED_TRACE (state.toStdString());
+        const auto failedBefore = failedChecks();
         auto& p = panel();
         auto* area = scrollArea();
         scrollToTop();
@@ -351,7 +365,10 @@ protected:
 
         scrollToTop();
 
-        // The table, for the report.
+        if (failedChecks() == failedBefore)
+            return;
+
+        // The table, for the report of what failed.
         std::cout << "geometry | " << state << " | panel " << p.getWidth() << " x " << p.getHeight() << " | ";
 
         if (area != nullptr)
