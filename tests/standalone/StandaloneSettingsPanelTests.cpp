@@ -1,7 +1,10 @@
 // The settings panel in the standalone program's own window, on JUCE's real ALSA device type with
 // null sinks of 2, 8 and 32 channels. The device selector grows and shrinks with what the open
 // device offers; in every state nothing in the panel may lie over anything else, and every
-// control must be reachable: scrolled into view, a click at its centre lands on it.
+// control must be reachable: scrolled into view, a click at its centre lands on it. Every text of
+// the selector, its captions and its boxes' texts, is drawn in one font (a caption at its full
+// width, a box's text squeezed by a tenth at most), inside the room it has (a box's text clear of
+// the box's chevron), whole or cut with an ellipsis.
 //
 // What these machines cannot give: a MIDI input. JUCE finds MIDI inputs through the ALSA
 // sequencer (/dev/snd/seq), which a machine without sound hardware or the snd-seq module does not
@@ -16,9 +19,13 @@
 #include "editor/TorvaneAudioProcessorEditor.h"
 #include "ui/DesktopTestWindow.h"
 #include "ui/XPointerEvents.h"
+#include "ui/lookandfeel/OZComboBoxLAF.h"
+#include "ui/panels/DrawnText.h"
 #include "ui/panels/PanelTestHelpers.h"
 
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 using namespace standalone_testing;
@@ -364,6 +371,8 @@ protected:
         }
 
         scrollToTop();
+        juce::String geometry;
+        checkTexts (state, geometry);
 
         if (failedChecks() == failedBefore)
             return;
@@ -382,6 +391,89 @@ protected:
             std::cout << "geometry | " << state << " | " << control.name << " | " << toString (control.bounds)
                       << (control.isLabel() ? " text " + toString (control.footprint) : juce::String())
                       << "\n";
+
+        std::cout << geometry;
+    }
+
+    /** The selector's texts as they are drawn: its captions and its boxes' texts, all in one font
+        (a box's text squeezed by a tenth at most), each inside its room (a box's text clear of the
+        box's chevron), whole or cut with an ellipsis. Adds a line per text to the geometry. */
+    void checkTexts (const juce::String& state, juce::String& geometry)
+    {
+        auto* selector = panel().deviceSelector.get();
+
+        if (selector == nullptr)
+            return;
+
+        std::vector<juce::Label*> labels;
+        const std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isShowing())
+                    labels.push_back (label);
+
+                collect (*child);
+            }
+        };
+        collect (*selector);
+
+        std::optional<juce::Font> firstFont;
+
+        for (auto* label : labels)
+        {
+            auto* box = dynamic_cast<juce::ComboBox*> (label->getParentComponent());
+            const auto text = label->getText();
+            const auto drawn = panels_testing::textDrawnBy (*label);
+            const auto name = box != nullptr ? describe (*box) : describe (*label);
+
+            if (drawn.empty())
+            {
+                EXPECT_TRUE (text.trim().isEmpty()) << name << " draws nothing";
+                continue;
+            }
+
+            // The room: the label's text area, in a box up to its chevron's left arm.
+            auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
+
+            if (box != nullptr)
+            {
+                const auto chevron =
+                    OZComboBoxLAF::getChevron ((float) box->getWidth(), (float) box->getHeight());
+                room.setRight (
+                    juce::jmin (room.getRight(), chevron.leftArm.x - 0.5f - 2.0f - (float) label->getX()));
+            }
+
+            const auto ink = drawn.ink();
+            const auto font = drawn.glyphs.front().font.withHorizontalScale (1.0f);
+            const auto width = font.getStringWidthFloat (text);
+            geometry << "geometry | " << state << " | " << name << " | text " << juce::String (width, 1)
+                     << " wide in a font " << juce::String (font.getHeight(), 1) << " high, room "
+                     << juce::String (room.getWidth(), 1) << " from " << juce::String (room.getX(), 1)
+                     << "; drawn on " << drawn.lines() << " line(s), ink " << juce::String (ink.getX(), 1)
+                     << " to " << juce::String (ink.getRight(), 1) << ", narrowest scale "
+                     << juce::String (drawn.narrowestScale(), 2)
+                     << (drawn.isWhole (text) ? ", whole"
+                                              : (drawn.endsInEllipsis() ? ", with an ellipsis" : ", cut"))
+                     << "\n";
+
+            if (!firstFont.has_value())
+                firstFont = font;
+
+            EXPECT_TRUE (drawn.allIn (*firstFont)) << name << " is not in the font of the other texts";
+            // Captions are never squeezed; a box's text by a tenth at most, to save a few pixels.
+            EXPECT_GE (drawn.narrowestScale(), box != nullptr ? 0.9f : 1.0f) << name << " is squeezed";
+            EXPECT_LE (drawn.lines(), box != nullptr ? 1 : 2) << name;
+            EXPECT_TRUE (room.contains (ink)) << name << " runs out of its room";
+            EXPECT_TRUE (drawn.isWhole (text) || drawn.endsInEllipsis())
+                << name << " is cut without an ellipsis";
+
+            // A caption left of its control ends beside it, on every line.
+            if (box == nullptr && label->getAttachedComponent() != nullptr && label->isAttachedOnLeft())
+                for (const auto& line : drawn.lineInks())
+                    EXPECT_GT (line.getRight(), room.getRight() - 3.0f)
+                        << name << " has a line away from its control";
+        }
     }
 
     /** The wheel over the selector scrolls the area when it is too short for everything. */
