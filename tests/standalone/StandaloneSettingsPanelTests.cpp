@@ -4,7 +4,8 @@
 // control must be reachable: scrolled into view, a click at its centre lands on it. Every text of
 // the selector, its captions and its boxes' texts, is drawn in one font (a caption at its full
 // width, a box's text squeezed by a tenth at most), inside the room it has (a box's text clear of
-// the box's chevron), whole or cut with an ellipsis.
+// the box's chevron), whole or cut with an ellipsis. The panel opens at its top, wherever it was
+// scrolled when it closed.
 //
 // What these machines cannot give: a MIDI input. JUCE finds MIDI inputs through the ALSA
 // sequencer (/dev/snd/seq), which a machine without sound hardware or the snd-seq module does not
@@ -629,4 +630,38 @@ TEST_F (StandaloneSettingsPanelStates, TheCollapsedWindowsShorterPanelScrollsIns
     choose ("Input:", noDevice);
     waitForDevice (0, 0);
     checkLayout ("collapsed, no device" + midiState());
+}
+
+TEST_F (StandaloneSettingsPanelStates, ClosedScrolledDownThePanelOpensAgainAtItsTop)
+{
+    start();
+    openPanel();
+
+    // A device of 32 channels makes the selector taller than the panel: the area scrolls.
+    choose ("Output:", ScopedAlsaNullSinks::nameFor (32));
+    choose ("Input:", ScopedAlsaNullSinks::nameFor (32));
+    waitForDevice (32, 32);
+
+    auto* area = scrollArea();
+    ASSERT_NE (area, nullptr);
+    ASSERT_TRUE (area->getVerticalScrollBar().isVisible());
+
+    // Down to the mapping table, the device boxes out of sight; then closed with its button.
+    auto* output = findCaptioned<juce::ComboBox> (panel(), "Output:");
+    ASSERT_NE (output, nullptr);
+    const auto outputInContent = area->getViewedComponent()->getLocalArea (output, output->getLocalBounds());
+    area->setViewPosition (0, area->getViewedComponent()->getHeight());
+    ASSERT_GT (area->getViewPositionY(), 0);
+    ASSERT_FALSE (area->getViewArea().intersects (outputInContent));
+
+    click (*panel().closeButton);
+    ASSERT_TRUE (pumpUntil (
+        [this] { return !editor().settingsPanelAnimation.active && panel().getX() >= editor().getWidth(); },
+        5000));
+
+    openPanel();
+    EXPECT_EQ (area->getViewPositionY(), 0);
+    EXPECT_TRUE (area->getViewArea().contains (outputInContent))
+        << "the Output box " << toString (outputInContent) << " lies outside the area's view "
+        << toString (area->getViewArea());
 }
