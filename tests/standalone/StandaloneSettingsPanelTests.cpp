@@ -1,7 +1,11 @@
 // The settings panel in the standalone program's own window, on JUCE's real ALSA device type with
 // null sinks of 2, 8 and 32 channels. The device selector grows and shrinks with what the open
 // device offers; in every state nothing in the panel may lie over anything else, and every
-// control must be reachable: scrolled into view, a click at its centre lands on it.
+// control must be reachable: scrolled into view, a click at its centre lands on it. Every text of
+// the selector, its captions and its boxes' texts, is drawn in one font (a caption at its full
+// width, a box's text squeezed by a tenth at most), inside the room it has (a box's text clear of
+// the box's chevron), whole or cut with an ellipsis. The panel opens at its top, wherever it was
+// scrolled when it closed.
 //
 // What these machines cannot give: a MIDI input. JUCE finds MIDI inputs through the ALSA
 // sequencer (/dev/snd/seq), which a machine without sound hardware or the snd-seq module does not
@@ -16,9 +20,13 @@
 #include "editor/TorvaneAudioProcessorEditor.h"
 #include "ui/DesktopTestWindow.h"
 #include "ui/XPointerEvents.h"
+#include "ui/lookandfeel/OZComboBoxLAF.h"
+#include "ui/panels/DrawnText.h"
 #include "ui/panels/PanelTestHelpers.h"
 
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 using namespace standalone_testing;
@@ -137,6 +145,18 @@ juce::String toString (juce::Rectangle<int> r)
 {
     return "(" + juce::String (r.getX()) + ", " + juce::String (r.getY()) + ", " +
            juce::String (r.getWidth()) + ", " + juce::String (r.getHeight()) + ")";
+}
+
+/** The checks of the running test that have failed so far. */
+int failedChecks()
+{
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failed += result->GetTestPartResult (i).failed() ? 1 : 0;
+
+    return failed;
 }
 
 /** The control of this type that carries the caption ("Output:", "Active MIDI inputs:"). */
@@ -296,11 +316,13 @@ protected:
         ui_testing::DesktopTestWindow::pump (100);
     }
 
-    /** Checks the panel in the state it is in and prints its geometry. Everything is measured in
-        the panel's coordinates with the scrolling area (where there is one) at its top. */
+    /** Checks the panel in the state it is in; prints its geometry when a check fails. Everything
+        is measured in the panel's coordinates with the scrolling area (where there is one) at its
+        top. */
     void checkLayout (const juce::String& state)
     {
         SCOPED_TRACE (state.toStdString());
+        const auto failedBefore = failedChecks();
         auto& p = panel();
         auto* area = scrollArea();
         scrollToTop();
@@ -350,8 +372,13 @@ protected:
         }
 
         scrollToTop();
+        juce::String geometry;
+        checkTexts (state, geometry);
 
-        // The table, for the report.
+        if (failedChecks() == failedBefore)
+            return;
+
+        // The table, for the report of what failed.
         std::cout << "geometry | " << state << " | panel " << p.getWidth() << " x " << p.getHeight() << " | ";
 
         if (area != nullptr)
@@ -365,6 +392,89 @@ protected:
             std::cout << "geometry | " << state << " | " << control.name << " | " << toString (control.bounds)
                       << (control.isLabel() ? " text " + toString (control.footprint) : juce::String())
                       << "\n";
+
+        std::cout << geometry;
+    }
+
+    /** The selector's texts as they are drawn: its captions and its boxes' texts, all in one font
+        (a box's text squeezed by a tenth at most), each inside its room (a box's text clear of the
+        box's chevron), whole or cut with an ellipsis. Adds a line per text to the geometry. */
+    void checkTexts (const juce::String& state, juce::String& geometry)
+    {
+        auto* selector = panel().deviceSelector.get();
+
+        if (selector == nullptr)
+            return;
+
+        std::vector<juce::Label*> labels;
+        const std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isShowing())
+                    labels.push_back (label);
+
+                collect (*child);
+            }
+        };
+        collect (*selector);
+
+        std::optional<juce::Font> firstFont;
+
+        for (auto* label : labels)
+        {
+            auto* box = dynamic_cast<juce::ComboBox*> (label->getParentComponent());
+            const auto text = label->getText();
+            const auto drawn = panels_testing::textDrawnBy (*label);
+            const auto name = box != nullptr ? describe (*box) : describe (*label);
+
+            if (drawn.empty())
+            {
+                EXPECT_TRUE (text.trim().isEmpty()) << name << " draws nothing";
+                continue;
+            }
+
+            // The room: the label's text area, in a box up to its chevron's left arm.
+            auto room = label->getBorderSize().subtractedFrom (label->getLocalBounds()).toFloat();
+
+            if (box != nullptr)
+            {
+                const auto chevron =
+                    OZComboBoxLAF::getChevron ((float) box->getWidth(), (float) box->getHeight());
+                room.setRight (
+                    juce::jmin (room.getRight(), chevron.leftArm.x - 0.5f - 2.0f - (float) label->getX()));
+            }
+
+            const auto ink = drawn.ink();
+            const auto font = drawn.glyphs.front().font.withHorizontalScale (1.0f);
+            const auto width = font.getStringWidthFloat (text);
+            geometry << "geometry | " << state << " | " << name << " | text " << juce::String (width, 1)
+                     << " wide in a font " << juce::String (font.getHeight(), 1) << " high, room "
+                     << juce::String (room.getWidth(), 1) << " from " << juce::String (room.getX(), 1)
+                     << "; drawn on " << drawn.lines() << " line(s), ink " << juce::String (ink.getX(), 1)
+                     << " to " << juce::String (ink.getRight(), 1) << ", narrowest scale "
+                     << juce::String (drawn.narrowestScale(), 2)
+                     << (drawn.isWhole (text) ? ", whole"
+                                              : (drawn.endsInEllipsis() ? ", with an ellipsis" : ", cut"))
+                     << "\n";
+
+            if (!firstFont.has_value())
+                firstFont = font;
+
+            EXPECT_TRUE (drawn.allIn (*firstFont)) << name << " is not in the font of the other texts";
+            // Captions are never squeezed; a box's text by a tenth at most, to save a few pixels.
+            EXPECT_GE (drawn.narrowestScale(), box != nullptr ? 0.9f : 1.0f) << name << " is squeezed";
+            EXPECT_LE (drawn.lines(), box != nullptr ? 1 : 2) << name;
+            EXPECT_TRUE (room.contains (ink)) << name << " runs out of its room";
+            EXPECT_TRUE (drawn.isWhole (text) || drawn.endsInEllipsis())
+                << name << " is cut without an ellipsis";
+
+            // A caption left of its control ends beside it, on every line.
+            if (box == nullptr && label->getAttachedComponent() != nullptr && label->isAttachedOnLeft())
+                for (const auto& line : drawn.lineInks())
+                    EXPECT_GT (line.getRight(), room.getRight() - 3.0f)
+                        << name << " has a line away from its control";
+        }
     }
 
     /** The wheel over the selector scrolls the area when it is too short for everything. */
@@ -520,4 +630,38 @@ TEST_F (StandaloneSettingsPanelStates, TheCollapsedWindowsShorterPanelScrollsIns
     choose ("Input:", noDevice);
     waitForDevice (0, 0);
     checkLayout ("collapsed, no device" + midiState());
+}
+
+TEST_F (StandaloneSettingsPanelStates, ClosedScrolledDownThePanelOpensAgainAtItsTop)
+{
+    start();
+    openPanel();
+
+    // A device of 32 channels makes the selector taller than the panel: the area scrolls.
+    choose ("Output:", ScopedAlsaNullSinks::nameFor (32));
+    choose ("Input:", ScopedAlsaNullSinks::nameFor (32));
+    waitForDevice (32, 32);
+
+    auto* area = scrollArea();
+    ASSERT_NE (area, nullptr);
+    ASSERT_TRUE (area->getVerticalScrollBar().isVisible());
+
+    // Down to the mapping table, the device boxes out of sight; then closed with its button.
+    auto* output = findCaptioned<juce::ComboBox> (panel(), "Output:");
+    ASSERT_NE (output, nullptr);
+    const auto outputInContent = area->getViewedComponent()->getLocalArea (output, output->getLocalBounds());
+    area->setViewPosition (0, area->getViewedComponent()->getHeight());
+    ASSERT_GT (area->getViewPositionY(), 0);
+    ASSERT_FALSE (area->getViewArea().intersects (outputInContent));
+
+    click (*panel().closeButton);
+    ASSERT_TRUE (pumpUntil (
+        [this] { return !editor().settingsPanelAnimation.active && panel().getX() >= editor().getWidth(); },
+        5000));
+
+    openPanel();
+    EXPECT_EQ (area->getViewPositionY(), 0);
+    EXPECT_TRUE (area->getViewArea().contains (outputInContent))
+        << "the Output box " << toString (outputInContent) << " lies outside the area's view "
+        << toString (area->getViewArea());
 }

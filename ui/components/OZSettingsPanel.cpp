@@ -121,6 +121,15 @@ void OZSettingsPanel::resized()
     layOutScrollContent();
 }
 
+void OZSettingsPanel::moved()
+{
+    // The editor keeps a closed panel beyond its right edge. A slide that turns round before the
+    // panel has left keeps the place the user scrolled to.
+    if (auto* parent = getParentComponent();
+        parent != nullptr && !parent->getLocalBounds().intersects (getBounds()))
+        scrollArea.setViewPosition (0, 0);
+}
+
 void OZSettingsPanel::layOutScrollContent()
 {
     if (layingOut)

@@ -18,7 +18,8 @@ class OZStandalonePluginHolder;
     The selector sizes itself to what it shows (channel lists, rates, buffer sizes and MIDI inputs
     appear once a device is open), so the panel follows its real height: the table starts where
     the selector ends, never higher than its usual place at 57.7 % of the panel, and the selector
-    and the table scroll together under the title when the panel is too short for both.
+    and the table scroll together under the title when the panel is too short for both; the
+    panel opens at the top of that area.
 
     Without a running holder (it is never built that way in the program) the panel shows the
     mapping table alone: the selector is not created. */
@@ -37,6 +38,10 @@ struct OZSettingsPanel : public juce::Component
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    /** Once the editor has slid the panel out of its sight, the scrolling area goes back to its
+        top: the panel opens again with the device boxes in view. */
+    void moved() override;
 
     void CloseSettingsPanel();
 

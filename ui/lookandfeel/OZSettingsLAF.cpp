@@ -6,6 +6,10 @@
 #include "OZPalette.h"
 #include "OZPopupMenuItem.h"
 
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <cmath>
+
 OZSettingsLAF::OZSettingsLAF()
 {
     // The selector's captions like the mapping table's; its lists on the table's fill, with the
@@ -95,17 +99,69 @@ void OZSettingsLAF::positionComboBoxText (juce::ComboBox& box, juce::Label& labe
 {
     lastComboBoxBounds = box.getLocalBounds();
     label.setFont (getSemiBoldFont (((float) box.getHeight() * 20.0f) * 0.01f, 0.1f));
-    label.setBounds (OZComboBoxLAF::getTextBounds (box.getWidth(), box.getHeight()));
+
+    const auto bounds = OZComboBoxLAF::getTextBounds (box.getWidth(), box.getHeight());
+    label.setBounds (bounds);
+
+    // The text ends a few pixels left of the chevron's left arm, whatever the box's width: in a
+    // narrow box the label's bounds reach under the chevron.
+    constexpr auto clearance = 4;
+    const auto chevron = OZComboBoxLAF::getChevron ((float) box.getWidth(), (float) box.getHeight());
+    const auto textRight = (int) std::floor (chevron.leftArm.x - 0.5f) - clearance;
+    const auto border = label.getBorderSize();
+    label.setBorderSize ({ border.getTop(), 0, border.getBottom(),
+                           juce::jlimit (0, bounds.getWidth(), bounds.getRight() - textRight) });
 }
 
 juce::Font OZSettingsLAF::getLabelFont (juce::Label& label)
 {
     auto height = label.getHeight();
 
-    if (!lastComboBoxBounds.isEmpty())
+    // Inside the selector a row is as high as the selector says, whatever height the label has
+    // at the moment: JUCE measures an attached caption's width in this font before it gives the
+    // caption its height, and a caption measured at 0 high kept a width of a few pixels.
+    if (auto* selector = label.findParentComponentOfClass<juce::AudioDeviceSelectorComponent>())
+        height = selector->getItemHeight();
+    else if (!lastComboBoxBounds.isEmpty())
         height = juce::jmin (height, lastComboBoxBounds.getHeight());
 
     return getSemiBoldFont ((float) juce::roundToInt (0.42f * (float) height), 0.1f);
+}
+
+void OZSettingsLAF::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    if (!label.isBeingEdited())
+    {
+        const auto font = getLabelFont (label);
+        const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+
+        // A box's text keeps to one line; a caption takes a second when its height holds one. JUCE
+        // squeezes a line that is too long down to the minimum horizontal scale given, and then
+        // cuts it with an ellipsis: captions are never squeezed, so that they all look alike; a
+        // box's text only a little, which saves a device's name from being cut by a few pixels.
+        const auto inABox = dynamic_cast<juce::ComboBox*> (label.getParentComponent()) != nullptr;
+        const auto lines =
+            inABox ? 1 : juce::jlimit (1, 2, (int) ((float) area.getHeight() / font.getHeight()));
+
+        // A caption left of its control keeps to the control's side, on both of its lines (JUCE
+        // sizes such a caption to its text, so one line looks the same either way).
+        auto justification = label.getJustificationType();
+
+        if (label.getAttachedComponent() != nullptr && label.isAttachedOnLeft())
+            justification = juce::Justification::right | (justification.getOnlyVerticalFlags() != 0
+                                                              ? justification.getOnlyVerticalFlags()
+                                                              : juce::Justification::verticallyCentred);
+
+        g.setColour (label.findColour (juce::Label::textColourId)
+                         .withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+        g.setFont (font);
+        g.drawFittedText (label.getText(), area, justification, lines, inABox ? boxTextMinimumScale : 1.0f);
+    }
+
+    g.setColour (label.findColour (juce::Label::outlineColourId));
+    g.drawRect (label.getLocalBounds());
 }
 
 void OZSettingsLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button,

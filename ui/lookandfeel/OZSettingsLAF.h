@@ -31,12 +31,24 @@ struct OZSettingsLAF : public juce::LookAndFeel_V4
 
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
                        int buttonW, int buttonH, juce::ComboBox&) override;
+
+    /** The text label where the standard combo boxes put it (OZComboBoxLAF::getTextBounds), its
+        text starting at the label's left edge and stopping short of the chevron: the label's
+        border takes up what of it lies under the chevron or too close to it. */
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 
-    /** Semi-bold at 42 % of the label's height. A label beside a list is as tall as the list; it
-        keeps the font of a label one row high, a row being as tall as the last laid-out combo
-        box (the selector's rows are its combo boxes). */
+    /** Semi-bold at 42 % of a row's height: inside the device selector a row is the selector's
+        item height, so its captions (beside tall lists too) and its boxes' texts share one font.
+        Elsewhere, 42 % of the label's height, and no more than a label one row high would get, a
+        row being as tall as the last laid-out combo box. */
     juce::Font getLabelFont (juce::Label&) override;
+
+    /** Every text of the selector in its font: a box's text on one line, squeezed to no less than
+        boxTextMinimumScale of its width; a caption at its full width on as many lines as its
+        height holds, at most two, broken between words. What does not fit ends in an ellipsis. */
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
+    static constexpr float boxTextMinimumScale = 0.9f;
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

@@ -1,3 +1,4 @@
+#include "DrawnText.h"
 #include "LooksTestHelpers.h"
 #include "PanelTestHelpers.h"
 #include "standalone/AlsaNullSinks.h"
@@ -5,6 +6,7 @@
 #include "standalone/XErrorTolerance.h"
 #include "ui/components/OZSettingsPanel.h"
 #include "ui/components/OZSettingsPanelForPlugIn.h"
+#include "ui/lookandfeel/OZComboBoxLAF.h"
 #include "ui/lookandfeel/OZFonts.h"
 #include "ui/lookandfeel/OZListBoxLAF.h"
 #include "ui/lookandfeel/OZPalette.h"
@@ -540,3 +542,150 @@ TEST (SettingsLooks, ListsLieOnTheControlFillAndStillShowWhatTheyDrawWhenEmpty)
     EXPECT_TRUE (LooksTest::pixelIs (image, 60, 40, OZPalette::controlFill));
     EXPECT_TRUE (LooksTest::pixelIs (image, 20, 15, juce::Colours::red));
 }
+
+//==============================================================================
+// The selector's texts as they are drawn: its boxes' texts and its captions, in the sizes the
+// panel gives them in the full (358 wide) and the collapsed (287 wide) window, with the texts of
+// the null sinks these machines have and of the devices a Windows machine lists. Each text is
+// written in the one font of the selector, a caption never squeezed, a box's text by a tenth at
+// most; it fits the room it has or ends in an ellipsis; a box's text stops short of the box's
+// chevron.
+
+namespace
+{
+/** A text measured against its room, for the report when a check fails; the ink moved by the
+    offset into the coordinates the room is measured in. */
+std::string measured (const juce::String& text, const panels_testing::DrawnText& drawn,
+                      const juce::Font& font, float room, juce::Point<float> offset = {})
+{
+    const auto ink = drawn.ink() + offset;
+    return ("\"" + text + "\": " + juce::String (font.getStringWidthFloat (text), 1) + " wide in its font (" +
+            juce::String (font.getHeight(), 1) + " high), room " + juce::String (room, 1) + "; drawn " +
+            juce::String (drawn.lines()) + " line(s), ink (" + juce::String (ink.getX(), 1) + ", " +
+            juce::String (ink.getY(), 1) + ") to (" + juce::String (ink.getRight(), 1) + ", " +
+            juce::String (ink.getBottom(), 1) + "), narrowest scale " +
+            juce::String (drawn.narrowestScale(), 2) +
+            (drawn.isWhole (text) ? ", whole"
+                                  : (drawn.endsInEllipsis() ? ", cut with an ellipsis" : ", cut")))
+        .toStdString();
+}
+
+std::string caseName (juce::Point<int> size, const juce::String& text)
+{
+    return (juce::String (size.x) + "x" + juce::String (size.y) + "_" + text)
+        .retainCharacters ("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_")
+        .toStdString();
+}
+
+class SelectorBoxTexts : public ::testing::TestWithParam<std::tuple<juce::Point<int>, const char*>>
+{
+};
+
+class SelectorCaptions
+    : public ::testing::TestWithParam<std::tuple<juce::Point<int>, juce::Justification::Flags, const char*>>
+{
+};
+} // namespace
+
+TEST_P (SelectorBoxTexts, OneLineInTheCaptionFontHardlySqueezedThatStopsShortOfTheChevron)
+{
+    const auto [size, text] = GetParam();
+    OZSettingsLAF look;
+    LooksTest::Wearing<juce::ComboBox> box (look, size.x, size.y);
+    box.component.addItem (text, 1);
+    box.component.setSelectedId (1, juce::dontSendNotification);
+
+    juce::Label* label = nullptr;
+
+    for (auto* child : box.component.getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (child))
+            label = l;
+
+    ASSERT_NE (label, nullptr);
+    const auto drawn = panels_testing::textDrawnBy (*label);
+    ASSERT_FALSE (drawn.empty());
+
+    // In the box's coordinates: the text, and the chevron's left arm, 1 pixel thick.
+    const auto ink = drawn.ink() + label->getPosition().toFloat();
+    const auto chevronLeft = OZComboBoxLAF::getChevron ((float) size.x, (float) size.y).leftArm.x - 0.5f;
+    const auto font = look.getLabelFont (*label);
+    SCOPED_TRACE (measured (text, drawn, font, chevronLeft - ink.getX(), label->getPosition().toFloat()));
+
+    EXPECT_EQ (drawn.lines(), 1);
+    EXPECT_TRUE (drawn.allIn (font));
+    EXPECT_GE (drawn.narrowestScale(), 0.9f);
+    EXPECT_GE (ink.getX(), 0.0f);
+    EXPECT_LE (ink.getRight(), chevronLeft - 2.0f);
+    EXPECT_TRUE (drawn.isWhole (text) || drawn.endsInEllipsis());
+
+    // Cut only where the whole text, squeezed by a tenth, would come within a few pixels of the
+    // chevron.
+    if (!drawn.isWhole (text))
+        EXPECT_GT (0.9f * font.getStringWidthFloat (text), chevronLeft - 6.0f - ink.getX());
+}
+
+INSTANTIATE_TEST_SUITE_P (SettingsLooks, SelectorBoxTexts,
+                          ::testing::Combine (
+                              // The device boxes beside the Test button and the meter, and the rate and
+                              // buffer boxes, in the collapsed and the full window.
+                              ::testing::Values (juce::Point<int> (97, 24), juce::Point<int> (135, 24),
+                                                 juce::Point<int> (151, 24), juce::Point<int> (189, 24)),
+                              ::testing::Values ("Null sink, 32 channels", "Null sink, 2 channels",
+                                                 "1024 samples (23.2 ms)", "512 samples (11.6 ms)",
+                                                 "44100 Hz", "<< none >>", "Windows Audio (Exclusive Mode)",
+                                                 "Speakers (High Definition Audio Device)")),
+                          [] (const auto& testCase)
+                          { return caseName (std::get<0> (testCase.param), std::get<1> (testCase.param)); });
+
+TEST_P (SelectorCaptions, InTheOneCaptionFontUnsqueezedOnAtMostTwoLinesInsideTheirRoom)
+{
+    const auto [size, justification, text] = GetParam();
+    OZSettingsLAF look;
+
+    // The selector's rows are its combo boxes, one row high, and its captions wear their font.
+    LooksTest::Wearing<juce::ComboBox> row (look, 140, 24);
+    LooksTest::Wearing<juce::Label> rowCaption (look, 48, 24, juce::String(), "Output:");
+    const auto captionFont = look.getLabelFont (rowCaption.component);
+
+    LooksTest::Wearing<juce::Label> caption (look, size.x, size.y, juce::String(), text);
+    caption.component.setJustificationType (justification);
+
+    const auto drawn = panels_testing::textDrawnBy (caption.component);
+    ASSERT_FALSE (drawn.empty());
+
+    const auto room =
+        caption.component.getBorderSize().subtractedFrom (caption.component.getLocalBounds()).toFloat();
+    SCOPED_TRACE (measured (text, drawn, captionFont, room.getWidth()));
+
+    EXPECT_TRUE (drawn.allIn (captionFont));
+    EXPECT_EQ (drawn.narrowestScale(), 1.0f);
+    EXPECT_LE (drawn.lines(), 2);
+    EXPECT_TRUE (room.contains (drawn.ink())) << "room (" << room.getX() << ", " << room.getY() << ") to ("
+                                              << room.getRight() << ", " << room.getBottom() << ")";
+    EXPECT_TRUE (drawn.isWhole (text) || drawn.endsInEllipsis());
+
+    // Right-justified captions end at the right of their room, beside the control they name, on
+    // every line.
+    if ((justification & juce::Justification::right) != 0)
+        for (const auto& line : drawn.lineInks())
+            EXPECT_GT (line.getRight(), room.getRight() - 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    SettingsLooks, SelectorCaptions,
+    ::testing::Combine (
+        // The caption column beside the channel lists in the collapsed and the full window, and
+        // a caption beside a list two rows high.
+        ::testing::Values (juce::Point<int> (88, 24), juce::Point<int> (110, 24), juce::Point<int> (88, 46)),
+        ::testing::Values (juce::Justification::centredRight, juce::Justification::topRight,
+                           juce::Justification::centredLeft),
+        ::testing::Values ("Active output channels:", "Active input channels:", "Audio buffer size:",
+                           "Active MIDI inputs:", "Audio device type:", "Sample rate:")),
+    [] (const auto& testCase)
+    {
+        const auto j = std::get<1> (testCase.param);
+        return caseName (std::get<0> (testCase.param), std::get<2> (testCase.param)) +
+               (j == juce::Justification::centredRight
+                    ? "_centredRight"
+                    : (j == juce::Justification::topRight ? "_topRight" : "_centredLeft"));
+    });
