@@ -60,6 +60,17 @@ const XServerKind xServerKinds[] = {
     { "AServerWithoutSharedMemory", true, false, { "-extension", "MIT-SHM" } },
 };
 
+std::vector<XServerKind> ownXServerKinds()
+{
+    std::vector<XServerKind> kinds;
+
+    for (const auto& kind : xServerKinds)
+        if (kind.ownServer)
+            kinds.push_back (kind);
+
+    return kinds;
+}
+
 void PrintTo (const XServerKind& kind, std::ostream* out)
 {
     *out << kind.name;
@@ -132,6 +143,14 @@ protected:
         ASSERT_TRUE (host.isOpen());
         watch.addHostConnection (host.connection());
 
+        // A desktop's settings manager, whose window the plug-in's connection watches from its
+        // start. Not on the test display: every other test process there would watch it too.
+        if (GetParam().ownServer)
+        {
+            settingsManager = host.becomeSettingsManager();
+            host.sync();
+        }
+
         {
             // The host draws while it loads the plug-in, as a host does while it opens a session.
             HostXLoop busy (watch, HostXLoop::busyDrawing());
@@ -180,6 +199,7 @@ protected:
     ui_testing::ScopedDisplayLock displayLock;
     HostXErrorWatch watch;
     HostXWindowActions host;
+    unsigned long settingsManager = 0;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 
@@ -326,5 +346,40 @@ TEST_P (VST3HostWindowInAStrictHost, FocusMessagesWhileTheFocusedWindowComesAndG
     pump (50);
     const auto errors = watch.takePlugInErrors();
     EXPECT_TRUE (errors.empty()) << "when the window closed: " << summary (errors);
+}
+
+/** The same host on a server of the test's own only, where the host may do what would reach other
+    test processes on the shared test display. */
+class VST3PlugInOnAStrictHostsOwnDesktop : public VST3HostWindowInAStrictHost
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (OwnXServers, VST3PlugInOnAStrictHostsOwnDesktop,
+                          ::testing::ValuesIn (ownXServerKinds()), nameOf);
+
+TEST_P (VST3PlugInOnAStrictHostsOwnDesktop, ReplacingTheSettingsManagerWithNoWindowOpenRaisesNoXError)
+{
+    ASSERT_NE (settingsManager, 0u);
+
+    // A settings manager that starts over and over (a session starting up, a manager restarted
+    // by its supervisor): each new window takes the settings over before the last one goes. The
+    // plug-in's connection follows each one on its own message thread, reading its settings and
+    // watching it, and may meet a window that has already gone again.
+    auto current = settingsManager;
+    std::vector<std::string> errors;
+
+    for (int replaced = 0; replaced < 2000 && errors.empty(); ++replaced)
+    {
+        const auto next = host.becomeSettingsManager();
+        host.destroy (current);
+        host.sync();
+        current = next;
+        errors = watch.takePlugInErrors();
+    }
+
+    for (auto& error : plugInErrorsSoFar())
+        errors.push_back (std::move (error));
+
+    EXPECT_TRUE (errors.empty()) << summary (errors);
 }
 } // namespace
