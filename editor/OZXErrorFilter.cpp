@@ -21,15 +21,11 @@ int dropError (Display*, XErrorEvent*, void*)
 {
     return False;
 }
-} // namespace
 
-void OZXErrorFilter::installForPlugIn()
+/** Drops every error raised on this window system's connection, if it has one. */
+void installOn (juce::XWindowSystem& windowSystem)
 {
-    if (juce::JUCEApplicationBase::isStandaloneApp())
-        return;
-
-    auto* windowSystem = juce::XWindowSystem::getInstance();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = windowSystem.getDisplay();
 
     if (display == nullptr)
         return;
@@ -46,6 +42,39 @@ void OZXErrorFilter::installForPlugIn()
 
     dlclose (xlib);
 }
+} // namespace
+
+void OZXErrorFilter::installForPlugIn()
+{
+    if (juce::JUCEApplicationBase::isStandaloneApp())
+        return;
+
+    if (auto* windowSystem = juce::XWindowSystem::getInstance())
+        installOn (*windowSystem);
+}
+
+void OZXErrorFilter::installForNewInstance()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (juce::JUCEApplicationBase::isStandaloneApp() || messageManager == nullptr)
+        return;
+
+    const auto installOnOpenConnection = []
+    {
+        if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating())
+            installOn (*windowSystem);
+    };
+
+    // The hook is set on a connection that JUCE's message thread may be reading at this moment,
+    // so it is set from that thread (or while it is held); a host often makes its instances on
+    // other threads.
+    if (messageManager->currentThreadHasLockedMessageManager())
+        installOnOpenConnection();
+    else
+        juce::MessageManager::callAsync (installOnOpenConnection);
+}
 #else
 void OZXErrorFilter::installForPlugIn() {}
+void OZXErrorFilter::installForNewInstance() {}
 #endif

@@ -54,6 +54,10 @@ TorvaneAudioProcessor::TorvaneAudioProcessor()
     // Creates the shared weak-reference handle now, on the message thread, so that the audio
     // thread only ever copies it.
     juce::WeakReference<TorvaneAudioProcessor> warmUp (this);
+
+    // The wrapper has opened JUCE's X connection already, and its errors must not reach the host
+    // while no window is open either.
+    OZXErrorFilter::installForNewInstance();
 }
 
 TorvaneAudioProcessor::~TorvaneAudioProcessor()

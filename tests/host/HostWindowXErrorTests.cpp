@@ -1,15 +1,21 @@
-#include "HostFocusChurn.h"
+#include "HostPrivateXServer.h"
 #include "HostTestHelpers.h"
 #include "HostXErrorWatch.h"
+#include "HostXLoop.h"
 #include "HostXWindowActions.h"
+
+#include <dlfcn.h>
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
-using host_testing::HostFocusChurn;
+using host_testing::HostPrivateXServer;
 using host_testing::HostXErrorWatch;
+using host_testing::HostXLoop;
 using host_testing::HostXWindowActions;
 
 void pump (int milliseconds)
@@ -37,18 +43,132 @@ std::string summary (const std::vector<std::string>& errors)
     return lines;
 }
 
+/** An X server the strict host runs on: the test display, or a server of the test's own. */
+struct XServerKind
+{
+    const char* name;
+    bool ownServer = false;
+    bool ownIpcNamespace = false;
+    std::vector<std::string> arguments;
+};
+
+// A display forwarded over ssh, or a server in another IPC namespace, has the shared-memory
+// extension but cannot attach a segment the plug-in made; some servers have no such extension.
+const XServerKind xServerKinds[] = {
+    { "TheTestDisplay", false, false, {} },
+    { "AServerThatCannotAttachThePlugInsSharedMemory", true, true, {} },
+    { "AServerWithoutSharedMemory", true, false, { "-extension", "MIT-SHM" } },
+};
+
+std::vector<XServerKind> ownXServerKinds()
+{
+    std::vector<XServerKind> kinds;
+
+    for (const auto& kind : xServerKinds)
+        if (kind.ownServer)
+            kinds.push_back (kind);
+
+    return kinds;
+}
+
+void PrintTo (const XServerKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
+std::string nameOf (const ::testing::TestParamInfo<XServerKind>& kind)
+{
+    return kind.param.name;
+}
+
+/** Points the process at the server of its kind before anything in it connects to X, or says why
+    this process cannot run on it. */
+struct XServerInUse
+{
+    explicit XServerInUse (const XServerKind& kind)
+    {
+        if (!kind.ownServer)
+        {
+            if (HostPrivateXServer::startedInThisProcess())
+                notInThisProcess = "an earlier test moved this process to a server of its own";
+
+            return;
+        }
+
+        // Connections opened before stay where they are: the host's own JUCE connection, and the
+        // plug-in's, whose module stays loaded once loaded.
+        if (!HostPrivateXServer::startedInThisProcess() &&
+            (host_testing::juceConnectionIsOpen() || plugInIsLoaded()))
+        {
+            notInThisProcess =
+                "this process is connected to the test display already (ctest runs each test in a "
+                "process of its own)";
+            return;
+        }
+
+        auto* server = HostPrivateXServer::forThisProcess (kind.ownIpcNamespace, kind.arguments);
+
+        if (server == nullptr)
+            notInThisProcess = "an earlier test moved this process to a server of another kind";
+        else if (!server->isRunning())
+            failure = server->failure();
+    }
+
+    static bool plugInIsLoaded()
+    {
+        const auto library = torvaneBundle().getChildFile ("Contents/x86_64-linux/Torvane_64.so");
+        auto* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
+
+        if (handle != nullptr)
+            dlclose (handle);
+
+        return handle != nullptr;
+    }
+
+    std::string notInThisProcess, failure;
+};
+
 /** A host to which any X error raised through the plug-in is fatal, as it is to a GTK host (here
     the errors are recorded, and each test expects none), with a connection and windows of its own
-    beside the test host's JUCE window. */
-class VST3HostWindowInAStrictHost : public ::testing::Test
+    beside the test host's JUCE window, on each kind of X server. */
+class VST3HostWindowInAStrictHost : public ::testing::TestWithParam<XServerKind>
 {
 protected:
     void SetUp() override
     {
+        if (!server.notInThisProcess.empty())
+            GTEST_SKIP() << "Not on " << GetParam().name << ": " << server.notInThisProcess;
+
+        ASSERT_TRUE (server.failure.empty()) << "No server of its own: " << server.failure;
         ASSERT_TRUE (host.isOpen());
         watch.addHostConnection (host.connection());
-        plugin = loadTorvane();
+
+        // A desktop's settings manager, whose window the plug-in's connection watches from its
+        // start. Not on the test display: every other test process there would watch it too.
+        if (GetParam().ownServer)
+        {
+            settingsManager = host.becomeSettingsManager();
+            host.sync();
+        }
+
+        {
+            // The host draws while it loads the plug-in, as a host does while it opens a session.
+            HostXLoop busy (watch, HostXLoop::busyDrawing());
+            ASSERT_TRUE (busy.isRunning());
+            busy.waitForRounds (2);
+            plugin = loadTorvane();
+        }
+
         ASSERT_NE (plugin, nullptr);
+    }
+
+    /** Every error raised through the plug-in so far. The plug-in's own message thread reads its
+        connection, and with it any error, about every millisecond; nothing outside it can tell
+        when it has, so it is given a moment first. */
+    std::vector<std::string> plugInErrorsSoFar()
+    {
+        pump (200);
+        return watch.takePlugInErrors();
     }
 
     /** The view's window and the host window holding it, as the host's toolkit sees them. */
@@ -71,15 +191,47 @@ protected:
         return w;
     }
 
+    // First: every connection below goes to this test's server.
+    XServerInUse server { GetParam() };
+
     // The display stays this test's between its windows: no other test's window takes the focus or
     // the pointer in between.
     ui_testing::ScopedDisplayLock displayLock;
     HostXErrorWatch watch;
     HostXWindowActions host;
+    unsigned long settingsManager = 0;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 
-TEST_F (VST3HostWindowInAStrictHost, NothingTheHostDoesWithTheWindowRaisesAnXErrorThroughThePlugIn)
+INSTANTIATE_TEST_SUITE_P (XServers, VST3HostWindowInAStrictHost, ::testing::ValuesIn (xServerKinds), nameOf);
+
+TEST_P (VST3HostWindowInAStrictHost, LoadingAndRunningThePlugInWithNoWindowRaisesNoXError)
+{
+    // A second instance in the same process, both run and their states taken and given back.
+    auto second = loadTorvane();
+    ASSERT_NE (second, nullptr);
+
+    for (auto* instance : { plugin.get(), second.get() })
+    {
+        instance->prepareToPlay (44100.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        instance->processBlock (buffer, midi);
+
+        juce::MemoryBlock state;
+        instance->getStateInformation (state);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        instance->releaseResources();
+    }
+
+    second.reset();
+
+    const auto errors = plugInErrorsSoFar();
+    EXPECT_TRUE (errors.empty()) << summary (errors);
+}
+
+TEST_P (VST3HostWindowInAStrictHost, NothingTheHostDoesWithTheWindowRaisesAnXErrorThroughThePlugIn)
 {
     struct Case
     {
@@ -156,7 +308,7 @@ TEST_F (VST3HostWindowInAStrictHost, NothingTheHostDoesWithTheWindowRaisesAnXErr
     }
 }
 
-TEST_F (VST3HostWindowInAStrictHost, FocusMessagesWhileTheFocusedWindowComesAndGoesRaiseNoXError)
+TEST_P (VST3HostWindowInAStrictHost, FocusMessagesWhileTheFocusedWindowComesAndGoesRaiseNoXError)
 {
     {
         HostedPluginWindow window (*plugin);
@@ -170,7 +322,7 @@ TEST_F (VST3HostWindowInAStrictHost, FocusMessagesWhileTheFocusedWindowComesAndG
         host.movePointerTo (1270, 1010);
         host.sync();
 
-        HostFocusChurn churn (watch);
+        HostXLoop churn (watch, HostXLoop::focusChurn());
         ASSERT_TRUE (churn.isRunning());
 
         // Focus in and out, with the plug-in's event loop run between messages, until the focus has
@@ -178,7 +330,7 @@ TEST_F (VST3HostWindowInAStrictHost, FocusMessagesWhileTheFocusedWindowComesAndG
         const auto until = juce::Time::getMillisecondCounter() + 20000;
         int messages = 0;
 
-        while ((messages < 400 || churn.windowsGone() < 200) && juce::Time::getMillisecondCounter() < until)
+        while ((messages < 400 || churn.rounds() < 200) && juce::Time::getMillisecondCounter() < until)
         {
             host.sendXEmbed (windows.view, messages++ % 2 == 0 ? xembedFocusIn : xembedFocusOut,
                              xembedFocusCurrent);
@@ -186,7 +338,7 @@ TEST_F (VST3HostWindowInAStrictHost, FocusMessagesWhileTheFocusedWindowComesAndG
             pump (1);
         }
 
-        ASSERT_GE (churn.windowsGone(), 200) << "the focus did not come and go";
+        ASSERT_GE (churn.rounds(), 200) << "the focus did not come and go";
         const auto errors = watch.takePlugInErrors();
         EXPECT_TRUE (errors.empty()) << "while the focus messages came: " << summary (errors);
     }
@@ -194,5 +346,40 @@ TEST_F (VST3HostWindowInAStrictHost, FocusMessagesWhileTheFocusedWindowComesAndG
     pump (50);
     const auto errors = watch.takePlugInErrors();
     EXPECT_TRUE (errors.empty()) << "when the window closed: " << summary (errors);
+}
+
+/** The same host on a server of the test's own only, where the host may do what would reach other
+    test processes on the shared test display. */
+class VST3PlugInOnAStrictHostsOwnDesktop : public VST3HostWindowInAStrictHost
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (OwnXServers, VST3PlugInOnAStrictHostsOwnDesktop,
+                          ::testing::ValuesIn (ownXServerKinds()), nameOf);
+
+TEST_P (VST3PlugInOnAStrictHostsOwnDesktop, ReplacingTheSettingsManagerWithNoWindowOpenRaisesNoXError)
+{
+    ASSERT_NE (settingsManager, 0u);
+
+    // A settings manager that starts over and over (a session starting up, a manager restarted
+    // by its supervisor): each new window takes the settings over before the last one goes. The
+    // plug-in's connection follows each one on its own message thread, reading its settings and
+    // watching it, and may meet a window that has already gone again.
+    auto current = settingsManager;
+    std::vector<std::string> errors;
+
+    for (int replaced = 0; replaced < 2000 && errors.empty(); ++replaced)
+    {
+        const auto next = host.becomeSettingsManager();
+        host.destroy (current);
+        host.sync();
+        current = next;
+        errors = watch.takePlugInErrors();
+    }
+
+    for (auto& error : plugInErrorsSoFar())
+        errors.push_back (std::move (error));
+
+    EXPECT_TRUE (errors.empty()) << summary (errors);
 }
 } // namespace

@@ -51,6 +51,8 @@ int recordError (Display* display, XErrorEvent* error)
 
 HostXErrorWatch::HostXErrorWatch()
 {
+    juce::XWindowSystem::getInstance();
+
     {
         auto& r = recorded();
         const std::lock_guard<std::mutex> lock (r.mutex);
@@ -78,6 +80,12 @@ std::vector<std::string> HostXErrorWatch::takePlugInErrors()
     auto& r = recorded();
     const std::lock_guard<std::mutex> lock (r.mutex);
     return std::exchange (r.plugInErrors, {});
+}
+
+bool juceConnectionIsOpen()
+{
+    const auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windowSystem != nullptr && windowSystem->getDisplay() != nullptr;
 }
 
 } // namespace host_testing

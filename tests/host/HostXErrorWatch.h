@@ -17,6 +17,8 @@ namespace host_testing
 class HostXErrorWatch
 {
 public:
+    /** Also opens the host's own JUCE connection, if it is not open yet: its start-up swaps the
+        process's error handler for a moment, which must be over before the plug-in's begins. */
     HostXErrorWatch();
     ~HostXErrorWatch();
 
@@ -29,4 +31,7 @@ public:
 private:
     void* previousHandler = nullptr;
 };
+
+/** Whether the host's own JUCE window system has its X connection open in this process. */
+bool juceConnectionIsOpen();
 } // namespace host_testing

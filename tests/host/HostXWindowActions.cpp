@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 
+#include <string>
+
 namespace host_testing
 {
 namespace
@@ -168,6 +170,28 @@ void HostXWindowActions::sendXEmbed (unsigned long window, long message, long de
     event.xclient.data.l[3] = data1;
     event.xclient.data.l[4] = data2;
     XSendEvent (d, window, False, NoEventMask, &event);
+}
+
+unsigned long HostXWindowActions::becomeSettingsManager()
+{
+    if (display == nullptr)
+        return 0;
+
+    auto* d = asDisplay (display);
+    const auto window = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, 1, 1, 0, 0, 0);
+    const auto settings = XInternAtom (d, "_XSETTINGS_SETTINGS", False);
+
+    // Byte order (this machine's, in which the numbers that follow are written), three bytes of
+    // padding, serial, number of settings.
+    const unsigned int one = 1;
+    unsigned char block[12] = {};
+    block[0] = *reinterpret_cast<const unsigned char*> (&one) == 1 ? LSBFirst : MSBFirst;
+    XChangeProperty (d, window, settings, settings, 8, PropModeReplace, block, (int) sizeof (block));
+
+    XSetSelectionOwner (d,
+                        XInternAtom (d, ("_XSETTINGS_S" + std::to_string (DefaultScreen (d))).c_str(), False),
+                        window, CurrentTime);
+    return window;
 }
 
 void HostXWindowActions::sync()

@@ -37,6 +37,11 @@ public:
     /** An XEmbed message (XEMBED_FOCUS_IN is 4, XEMBED_FOCUS_OUT 5, XEMBED_WINDOW_ACTIVATE 1...). */
     void sendXEmbed (unsigned long window, long message, long detail = 0, long data1 = 0, long data2 = 0);
 
+    /** A new window of this connection made the owner of the screen's XSettings, with an empty
+        block of settings: a desktop's settings manager, whose window every toolkit's connection
+        watches for changes and, when it goes, for its successor. */
+    unsigned long becomeSettingsManager();
+
     /** Waits until the server has carried out everything sent on this connection. */
     void sync();
 
