@@ -21,9 +21,10 @@ for p in "${packages[@]}"; do
 done
 
 if [ "${#missing[@]}" -gt 0 ]; then
-    apt-get update
+    # apt waits for another package manager still at work on the machine instead of failing at once.
+    apt-get -o DPkg::Lock::Timeout=600 update
     updated=1
-    apt-get install -y --no-install-recommends "${missing[@]}"
+    apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi
 
 # `apt-get source` needs deb-src entries; add them beside the existing deb entries if there are none.
@@ -49,5 +50,5 @@ fi
 
 # Source indices are needed once after the entries appear.
 if [ "$updated" -eq 0 ] && ! apt-cache showsrc libpng1.6 >/dev/null 2>&1; then
-    apt-get update
+    apt-get -o DPkg::Lock::Timeout=600 update
 fi

@@ -3,9 +3,9 @@
 # VST3 test host (scripts/build-windows.sh), reads the built files back (exports, imports,
 # resources, that they ship stripped), runs the VST3 host checks and the standalone program under Wine on Xvfb, and
 # exchanges state blocks between the Linux and the Windows module in both directions.
-# Uses the test host and state tool of a Linux build tree: TORVANE_LINUX_TREE (the test command
-# gives its AddressSanitizer tree), or build/debug, configured here if missing. They are built
-# here if they are not up to date.
+# Uses the test host and state tool of a Linux build tree: TORVANE_LINUX_TREE if set, else
+# build/debug (the tree the test command has built, so they are up to date there), configured
+# here if missing. They are built here if they are not up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -7,7 +7,9 @@
 # A passing run prints one line per stage and closes with "N passed, N failed, N skipped", over
 # every test it ran. The run fails on any failed test and on any skipped test whose name does not
 # match TORVANE_EXPECTED_SKIPS (an extended regular expression; empty by default, so that no test
-# may be skipped on a machine set up by scripts/install-deps.sh).
+# may be skipped on a machine set up by scripts/install-deps.sh). What the package manager, the
+# builds and the tests print goes to the stage logs in build/test-logs; the screen shows what
+# failed, with the lines that say why.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -68,13 +70,103 @@ count() {
     done
 }
 
-stage "Packages (scripts/install-deps.sh)"
-bash scripts/install-deps.sh || die "installing the packages"
+# The lines that show a long output in short: all of it up to 60 lines; beyond that the lines that
+# say what went wrong (GoogleTest's failures and skips, sanitizer and leak reports) with the 12
+# after each, and the last <tail> lines, each gap counted. awk functions, for the reports below.
+# shellcheck disable=SC2016
+awk_show='
+    function show(lines, n, tail, logname,   i, j, keep, gap) {
+        for (i = 1; i <= n; i++)
+            keep[i] = n <= 60 || i > n - tail
+        if (n > 60)
+            for (i = 1; i <= n; i++)
+                if (lines[i] ~ /: Failure$|: Skipped$|Sanitizer|runtime error|Leaked objects/)
+                    for (j = i; j <= n && j <= i + 12; j++)
+                        keep[j] = 1
+        gap = 0
+        for (i = 1; i <= n; i++) {
+            if (!keep[i]) {
+                gap++
+                continue
+            }
+            if (gap > 0)
+                printf "   ... %d lines left out (the whole output is in %s)\n", gap, logname
+            gap = 0
+            print lines[i]
+        }
+        if (gap > 0)
+            printf "   ... %d lines left out (the whole output is in %s)\n", gap, logname
+    }'
+
+# What a failed build shows from its log: the compiler's messages from ninja's first failed step on,
+# or the end of the log when the configure failed.
+show_build_failure() { # <log>
+    if grep -q '^FAILED: ' "$1"; then
+        sed -n '/^FAILED: /,$p' "$1" | head -80
+    else
+        tail -50 "$1"
+    fi
+}
+
+# What a ctest log shows on screen: each test that did not pass, with its own output (ctest keeps
+# only those), and ctest's list of the failed ones; a passing test's output is not shown, whatever
+# it printed.
+ctest_report() { # <log>
+    awk -v logname="$1" "$awk_show"'
+        function flush() {
+            while (n > 0 && output[n] == "")
+                n--
+            if (n > 0)
+                show(output, n, 30, logname)
+            n = 0
+            collecting = 0
+        }
+        /^ +Start +[0-9]+: / { flush(); next }
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+            flush()
+            if ($0 ~ / Passed +[0-9.]+ sec$/ || $0 ~ /Not Run \(Disabled\)/)
+                next
+            print
+            collecting = 1
+            next
+        }
+        /^[0-9]+% tests passed/ { flush(); summary = 1; next }
+        summary && /^The following tests FAILED:/ { listing = 1; print; next }
+        summary && listing && /^\t/ { print; next }
+        summary { listing = 0; next }
+        collecting { output[++n] = $0 }
+        END { flush() }' "$1"
+}
+
 mkdir -p "$logs"
+
+stage "Packages (scripts/install-deps.sh)"
+bash scripts/install-deps.sh </dev/null >"$logs/packages.log" 2>&1 ||
+    { tail -30 "$logs/packages.log"; die "installing the packages (the whole output: $logs/packages.log)"; }
 
 # ---------------------------------------------------------------------------------------------
 stage "Formatting (clang-format --dry-run --Werror over the tracked sources)"
-git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror || die "sources not formatted"
+# The sources are the files git tracks. A tree without git's records (an export made with git
+# archive) or without git is checked over the C++ files found in it, the build folders left out.
+if command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z -- '*.cpp' '*.h' >"$logs/formatted-files"
+else
+    echo "   no git work tree here ($(command -v git >/dev/null && echo "no .git folder" || echo "git is not installed")):" \
+        "checking the *.cpp and *.h files found in the tree instead, build folders left out"
+    find . \( -path './build*' -o -path './out' -o -path './.*' \) -prune -o \
+        -type f \( -name '*.cpp' -o -name '*.h' \) -print0 >"$logs/formatted-files"
+fi
+[ -s "$logs/formatted-files" ] || die "no C++ sources found to check"
+if ! xargs -0 clang-format --dry-run --Werror <"$logs/formatted-files" >"$logs/formatting.log" 2>&1; then
+    mapfile -t unformatted < <(sed -n -E 's/^(.*):[0-9]+:[0-9]+: error: code should be clang-formatted.*/\1/p' \
+        "$logs/formatting.log" | sort -u)
+    if [ "${#unformatted[@]}" -gt 0 ]; then
+        printf '   %s\n' "${unformatted[@]}"
+        die "${#unformatted[@]} source(s) not formatted (clang-format -i formats them; the differences: $logs/formatting.log)"
+    fi
+    tail -20 "$logs/formatting.log"
+    die "clang-format could not check the sources (the whole output: $logs/formatting.log)"
+fi
 
 # ---------------------------------------------------------------------------------------------
 # The Debug tree is built with clang, as the sanitizer trees are: with its precompiled copy of
@@ -86,7 +178,7 @@ stage "Debug build"
     CC=clang CXX=clang++ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DTORVANE_BUILD_GALLERY=OFF -DTORVANE_BUILD_BENCH=OFF &&
         cmake --build build/debug -- -j "$jobs"
-} >"$logs/debug-build.log" 2>&1 || { tail -50 "$logs/debug-build.log"; die "Debug build"; }
+} >"$logs/debug-build.log" 2>&1 || { show_build_failure "$logs/debug-build.log"; die "Debug build"; }
 
 # The Windows cross-build (and, on a new machine, its packages) runs from here on in the
 # background at the lowest priority: the test stages below leave the cores idle about half the
@@ -97,7 +189,7 @@ stage "Debug build"
 # shellcheck disable=SC2016
 setsid bash -c '
     [ ! -w /proc/self/autogroup ] || echo 19 >/proc/self/autogroup 2>/dev/null
-    exec nice -n 19 env TORVANE_JOBS="$1" bash scripts/build-windows.sh' _ "$jobs" >"$logs/windows-build.log" 2>&1 &
+    exec nice -n 19 env TORVANE_JOBS="$1" bash scripts/build-windows.sh' _ "$jobs" </dev/null >"$logs/windows-build.log" 2>&1 &
 windows_build=$!
 trap 'kill -- -"$windows_build" 2>/dev/null' EXIT
 
@@ -106,9 +198,7 @@ stage "Debug tests (ctest under Xvfb)"
 headless ctest --test-dir build/debug --output-on-failure -j "$jobs" -E '^CrossPlatformState\.' \
     >"$logs/debug-ctest.log" 2>&1
 ctest_status=$?
-# Everything but the start and pass lines: failures with their output, skips and the summary.
-grep -v -E '^ +Start +[0-9]+: |Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^JUCE v[0-9.]+$' "$logs/debug-ctest.log" |
-    grep -v -E '^(Internal ctest changing into directory:|Test project )' | sed '/^$/d'
+ctest_report "$logs/debug-ctest.log"
 result_line() { # <status pattern> <log>: names of the tests whose result line matches
     sed -n -E "s/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: (.*[^ .]) \.* *\*{0,3}($1).*/\1/p" "$2"
 }
@@ -119,7 +209,10 @@ ctest_disabled=$(result_line 'Not Run \(Disabled\)' "$logs/debug-ctest.log" | wc
 [ "$ctest_disabled" -eq 0 ] || echo "   $ctest_disabled disabled test(s) not run"
 ctest_failed=$(result_line 'Failed|Timeout|Exception|SEGFAULT|Subprocess|Child' "$logs/debug-ctest.log" | wc -l)
 # ctest failing without a failed test (no tests found, say) still fails the run.
-[ "$ctest_status" -eq 0 ] || [ "$ctest_failed" -gt 0 ] || ctest_failed=1
+if [ "$ctest_status" -ne 0 ] && [ "$ctest_failed" -eq 0 ]; then
+    tail -20 "$logs/debug-ctest.log"
+    ctest_failed=1
+fi
 count "Debug" "$(result_line 'Passed' "$logs/debug-ctest.log" | wc -l)" "$ctest_failed" \
     "${#ctest_skipped[@]}" "${ctest_skipped[@]}"
 
@@ -133,14 +226,58 @@ sanitizer_build() { # <folder> <address|thread> <targets> [extra cmake options..
         CC=clang CXX=clang++ cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
             -DTORVANE_SANITIZER="$2" -DTORVANE_BUILD_BENCH=OFF "${@:4}" &&
             cmake --build "$1" --target $3 -- -j "$jobs"
-    } >"$logs/$(basename "$1")-build.log" 2>&1 || { tail -50 "$logs/$(basename "$1")-build.log"; die "$1 build"; }
+    } >"$logs/$(basename "$1")-build.log" 2>&1 || { show_build_failure "$logs/$(basename "$1")-build.log"; die "$1 build"; }
 }
 
-# Counts a finished GoogleTest run's summary: <label> <log> <exit status>. What it printed beyond
-# the start and pass of each test (failures, skips with their reasons, sanitizer reports) is shown.
+# Counts a finished GoogleTest run's summary: <label> <log> <exit status>. Shown: each failed test
+# with its own output, each skipped test's reason, and, when the program did not end as a passing
+# run does (a crash, a sanitizer report, JUCE's leak report at exit), the end of what it printed.
+# A passing test's output stays in the log, whatever it printed. The JUCE assertions that passing
+# tests printed are listed in <log>.assertions, one a line (place and test), for the stage's note.
 gtest_count() {
     local label=$1 log=$2 status=$3
-    grep -v -E '^\[ +(RUN|OK|PASSED) +\]|^\[-+\]|^\[=+\]|^JUCE v[0-9.]+$|^Note: This is test shard [0-9]+ of [0-9]+\.$' "$log" | sed '/^$/d'
+    local leaked=0
+    ! grep -q 'Leaked objects detected' "$log" || leaked=1
+
+    rm -f "$log.assertions"
+    awk -v logname="$log" -v status="$status" -v leaked="$leaked" -v notes="$log.assertions" "$awk_show"'
+        /^\[ RUN      \] / { running = 1; test = substr($0, 14); n = 0; next }
+        running && /^\[       OK \] / {
+            for (i = 1; i <= n; i++)
+                if (match(output[i], /JUCE Assertion failure in [^ ]+/))
+                    print substr(output[i], RSTART + 26, RLENGTH - 26) "\t" test >notes
+            running = 0
+            next
+        }
+        running && /^\[  FAILED  \] / {
+            print "[ RUN      ] " test
+            show(output, n, 30, logname)
+            print
+            running = 0
+            next
+        }
+        running && /^\[  SKIPPED \] / {
+            for (i = 1; i <= n && output[i] !~ /: Skipped$/; i++)
+                ;
+            for (j = i; j <= n && j < i + 10; j++)
+                print output[j]
+            print
+            running = 0
+            next
+        }
+        running { output[++n] = $0; next }
+        !/^\[-+\]|^\[=+\]|^\[  PASSED  \]|^JUCE v[0-9.]+$|^Note: This is test shard [0-9]+ of [0-9]+\.$|^$/ {
+            after[++m] = $0
+        }
+        END {
+            if (running && status != 0) {
+                print "[ RUN      ] " test
+                show(output, n, 40, logname)
+                print "   (the program ended inside " test ")"
+            }
+            if (status != 0 || leaked)
+                show(after, m, 40, logname)
+        }' "$log"
 
     local ok fail skip
     ok=$(sed -n -E 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -1)
@@ -148,13 +285,31 @@ gtest_count() {
     skip=$(sed -n -E 's/^\[  SKIPPED \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
     mapfile -t names < <(sed -n -E 's/^\[  SKIPPED \] ([^ ]+)$/\1/p' "$log")
 
-    # A crash or a sanitizer report ends the binary before its summary: one failure at least.
-    if [ "$status" -ne 0 ] && [ -z "$fail" ]; then
+    # A crash or a sanitizer report ends the binary before its summary, and JUCE objects left alive
+    # at the end (as the Debug tree's ctest counts them): one failure at least.
+    if { [ "$status" -ne 0 ] || [ "$leaked" -eq 1 ]; } && [ -z "$fail" ]; then
         fail=1
-        tail -40 "$log"
     fi
 
     count "$label" "${ok:-0}" "${fail:-0}" "${skip:-0}" "${names[@]}"
+}
+
+# One line on the JUCE assertions that passing tests printed, if any: <log prefix>. JUCE's debug
+# checks log a line and carry on; a test that expects one captures it (it is not printed), and
+# the tests check their results whatever JUCE logged, so these count as no failure. The line says
+# where they fired and in which tests, so that a new one is seen.
+assertion_note() {
+    local prefix=$1
+    cat "$prefix"-*.log.assertions 2>/dev/null >"$prefix.assertions"
+    [ -s "$prefix.assertions" ] || return 0
+    local total places tests
+    total=$(wc -l <"$prefix.assertions")
+    places=$(cut -f1 "$prefix.assertions" | sort | uniq -c | sort -rn |
+        awk '{ printf "%s%s x%d", (NR > 1 ? ", " : ""), $2, $1 }')
+    tests=$(cut -f2 "$prefix.assertions" | sort -u |
+        awk '{ n++; if (n <= 3) printf "%s%s", (n > 1 ? ", " : ""), $0 } END { if (n > 3) printf " and %d more", n - 3 }')
+    echo "   note: $total JUCE assertion(s) in tests that passed (JUCE logs a failed debug check and carries" \
+        "on; the tests check the results, so these fail nothing): $places, in $tests; the lines: $prefix-*.log"
 }
 
 # Runs a GoogleTest binary dealt out over four shards per core, as many side by side as there are
@@ -164,6 +319,7 @@ gtest_count() {
 # the few long tests does not leave a core idle at the end.
 sharded_gtest_run() {
     local label=$1 prefix=$2 shards=$((jobs * 4)) shard
+    rm -f "$prefix"-*.log "$prefix"-*.status "$prefix"-*.log.assertions
     # shellcheck disable=SC2016
     headless bash -c '
         shards=$1 parallel=$2 prefix=$3
@@ -182,6 +338,8 @@ sharded_gtest_run() {
     for ((shard = 0; shard < shards; shard++)); do
         gtest_count "$label-$((shard + 1))/$shards" "$prefix-$shard.log" "$(cat "$prefix-$shard.status" 2>/dev/null || echo 1)"
     done
+
+    assertion_note "$prefix"
 }
 
 # The sanitizers name functions in their reports through llvm-symbolizer (package llvm-14, which
@@ -272,10 +430,10 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$s
 
 stage "Windows x64: cross-build, built files, VST3 host and program under Wine"
 if wait "$windows_build"; then
-    bash scripts/test-windows.sh >"$logs/windows.log" 2>&1
+    bash scripts/test-windows.sh </dev/null >"$logs/windows.log" 2>&1
     windows_status=$?
 else
-    tail -50 "$logs/windows-build.log" >"$logs/windows.log"
+    show_build_failure "$logs/windows-build.log" >"$logs/windows.log"
     windows_status=1
 fi
 trap - EXIT

@@ -428,12 +428,14 @@ TEST_F (FilterTest, MonoInputCopiesTheFirstChannelInTheStandaloneProgram)
 
 namespace
 {
-// The capture itself: without this, "no assertion" below could mean that none would be seen.
+// The capture itself: without this, "no assertion" below could mean that none would be seen. Where
+// the build compiles JUCE's assertions out (Release), it sees none, and "no assertion" says
+// nothing there.
 TEST (EmptyBlocks, TheErrorCaptureSeesAJuceAssertion)
 {
     const testing_helpers::ErrorStreamCapture errors;
-    jassertfalse;
-    EXPECT_TRUE (errors.sawAssertion()) << errors.text();
+    jassert (false);
+    EXPECT_EQ (errors.sawAssertion(), testing_helpers::juceAssertionsOn) << errors.text();
 }
 
 /** Hosts send blocks of no samples (to flush parameters, or just because). Such a block must trip

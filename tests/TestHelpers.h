@@ -68,6 +68,16 @@ inline bool runDeferredCalls (int longestDelayMs = 50, int timeoutMs = 10000)
     return pumpUntil ([&] { return *ran; }, timeoutMs) && runPostedMessages (timeoutMs);
 }
 
+/** Whether a failed jassert is reported in this build: JUCE's debug builds report it (unless
+    JUCE_DISABLE_ASSERTIONS), and any build with JUCE_LOG_ASSERTIONS. A Release build compiles
+    jassert out: a capture there sees no assertion, whatever the code does. */
+constexpr bool juceAssertionsOn =
+#if (JUCE_DEBUG && !JUCE_DISABLE_ASSERTIONS) || JUCE_LOG_ASSERTIONS
+    true;
+#else
+    false;
+#endif
+
 /** Collects what is written to std::cerr while it lives. A Debug build of JUCE reports every failed
     assertion there ("JUCE Assertion failure in ..."), also from inside a loaded plug-in module,
     which shares the C++ runtime's streams with the host. */
