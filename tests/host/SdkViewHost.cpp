@@ -234,17 +234,28 @@ struct SdkViewHost::Frame final : public IPlugFrame
 
 //==============================================================================
 SdkViewHost::SdkViewHost()
-    : runLoop (std::make_unique<RunLoop>())
+    : runLoop (std::make_shared<RunLoop>())
+    , frame (std::make_unique<Frame> (*this))
+{
+}
+
+SdkViewHost::SdkViewHost (SdkViewHost& sharingItsRunLoop)
+    : runLoop (sharingItsRunLoop.runLoop)
     , frame (std::make_unique<Frame> (*this))
 {
 }
 
 SdkViewHost::~SdkViewHost()
 {
-    close();
+    release();
 }
 
 bool SdkViewHost::open()
+{
+    return load() && openView();
+}
+
+bool SdkViewHost::load()
 {
     // Without it every picture would be black and every click lost.
     if (!screen.isOpen())
@@ -308,6 +319,17 @@ bool SdkViewHost::open()
     if (controllerPoint != nullptr)
         controllerPoint->release();
 
+    return true;
+}
+
+bool SdkViewHost::openView()
+{
+    if (controller == nullptr || view != nullptr)
+    {
+        problem = controller == nullptr ? "nothing loaded" : "a view is open already";
+        return false;
+    }
+
     view = controller->createView (Vst::ViewType::kEditor);
 
     if (view == nullptr)
@@ -348,13 +370,17 @@ bool SdkViewHost::open()
     return true;
 }
 
-void SdkViewHost::close()
+void SdkViewHost::closeView()
 {
     if (view != nullptr)
     {
-        if (attached)
+        if (clearFrameBeforeRemoving)
+            view->setFrame (nullptr);
+
+        if (attached && removeViewBeforeReleasing)
             view->removed();
 
+        attached = false;
         view->setFrame (nullptr);
         view->release();
         view = nullptr;
@@ -367,7 +393,42 @@ void SdkViewHost::close()
 
         XCloseDisplay (asDisplay (display));
         display = nullptr;
+        window = 0;
     }
+}
+
+void SdkViewHost::hide()
+{
+    if (display == nullptr || window == 0)
+        return;
+
+    XUnmapWindow (asDisplay (display), window);
+    XSync (asDisplay (display), False);
+}
+
+void SdkViewHost::show()
+{
+    if (display == nullptr || window == 0)
+        return;
+
+    // Black over the view's window as well, so that the picture the view had before cannot stand
+    // in for one it paints now; mapped again, the view's window is told to paint all of itself.
+    auto* d = asDisplay (display);
+    XUnmapWindow (d, window);
+    XMapRaised (d, window);
+    XGCValues values;
+    values.foreground = BlackPixel (d, DefaultScreen (d));
+    values.subwindow_mode = IncludeInferiors;
+    auto gc = XCreateGC (d, window, GCForeground | GCSubwindowMode, &values);
+    XFillRectangle (d, window, gc, 0, 0, (unsigned int) windowArea.getWidth(),
+                    (unsigned int) windowArea.getHeight());
+    XFreeGC (d, gc);
+    XSync (d, False);
+}
+
+void SdkViewHost::release()
+{
+    closeView();
 
     auto* componentPoint = queryFrom<Vst::IConnectionPoint> (component);
     auto* controllerPoint = queryFrom<Vst::IConnectionPoint> (controller);

@@ -31,12 +31,39 @@ public:
     };
 
     SdkViewHost();
+    /** A host whose view is handed the same run loop as the other's, as a host that serves every
+        plug-in window from one loop does (Ardour has one for all of them): either host's run()
+        serves the views of both. */
+    explicit SdkViewHost (SdkViewHost& sharingItsRunLoop);
     ~SdkViewHost();
 
     /** Loads the module and opens the view in a window of the view's own size; false on failure,
         with the reason in `problem`. */
     bool open();
     juce::String problem;
+
+    /** Loads the module and makes an instance, with no view yet; false on failure. */
+    bool load();
+    /** Opens a new view of the loaded instance in a new window of the view's own size. */
+    bool openView();
+    /** Closes the window for good: the view is removed from it and released, the window destroyed
+        (the instance stays). */
+    void closeView();
+    /** Hides the window, the view still attached to it, as Ardour closes a plug-in's window. */
+    void hide();
+    /** Shows the window again, above every other, black until the view paints it: what the screen
+        shows from then on is only what the view paints, never what was there before. */
+    void show();
+    /** Gives everything back as a host does when the instance is deleted: the view (removed
+        first, when still attached), the instance, the factory, the module's entry. */
+    void release();
+
+    /** Whether the host clears the view's frame (setFrame (nullptr)) before it removes the view,
+        rather than after, as some hosts do. */
+    bool clearFrameBeforeRemoving = false;
+    /** Whether the host removes the view (removed) before it releases it; a careless host may
+        release an attached view. */
+    bool removeViewBeforeReleasing = true;
 
     Answer answer = Answer::accept;
 
@@ -74,7 +101,6 @@ private:
     struct RunLoop;
 
     void resizeWindow (int width, int height);
-    void close();
 
     ui_testing::ScopedDisplayLock displayLock;
     host_testing::HostScreen screen;
@@ -83,7 +109,7 @@ private:
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
     Steinberg::IPlugView* view = nullptr;
-    std::unique_ptr<RunLoop> runLoop;
+    std::shared_ptr<RunLoop> runLoop;
     std::unique_ptr<Frame> frame;
     void* display = nullptr;
     unsigned long window = 0;
