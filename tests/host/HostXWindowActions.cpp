@@ -1,11 +1,12 @@
 #include "HostXWindowActions.h"
 
+// Before Xlib's internal header, which defines min and max as macros.
+#include <string>
+
 // Xlib's macros clash with JUCE and GoogleTest, so its headers stay in this file. Xlib's internal
 // header gives the connection's resource id mask.
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
-
-#include <string>
 
 namespace host_testing
 {
