@@ -75,8 +75,9 @@ struct StateBlock
     /** Makes a restored tree safe for the parameter state and for the presets' readers: one
         parameter child per parameter stands at the front, before the presets, and each says the
         value its parameter plays (its default for a value that is missing or no finite number,
-        the value it takes for one between its steps or beyond the range of float), so that what
-        is saved afterwards does not depend on what the instance held before. */
+        the value it takes for one between its steps or beyond the range of float), and no other
+        child names a parameter by its "id", so that what is saved afterwards does not depend on
+        what the instance held before. */
     static void repair (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
 
     /** A loop-range key of a tree as the sequencer may use it: kept inside 0..64. */

@@ -61,6 +61,20 @@ void keepParameterValuesLegal (juce::ValueTree& tree, juce::AudioProcessorValueT
     }
 }
 
+/** JUCE's parameter state binds a parameter to every child of the root whose "id" names it,
+    whatever the child's type, the last one found winning: it then plays that child's value as it
+    stands and writes the parameter's value back into it. This processor gives an "id" to its
+    parameter children only, so one on any other child (a damaged preset, a misspelt "PARAM") is
+    taken off, and each parameter keeps to its own child. */
+void keepParameterIdsToParameterChildren (juce::ValueTree& tree,
+                                          juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : tree)
+        if (!child.hasType (StateKeys::parameterType) && child.hasProperty (StateKeys::parameterId) &&
+            parameters.getParameter (child.getProperty (StateKeys::parameterId).toString()) != nullptr)
+            child.removeProperty (StateKeys::parameterId, nullptr);
+}
+
 /** A tree made by this processor always has its parameter children first, and the presets'
     readers expect them there. A block without some of them would otherwise get them appended
     after its presets by the parameter state; here they are added in front, and the values are
@@ -120,6 +134,7 @@ void putParameterChildrenFirst (juce::ValueTree& tree,
 void StateBlock::repair (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
 {
     // The parameter children a block lacks are added first, so that they are given values too.
+    keepParameterIdsToParameterChildren (tree, parameters);
     putParameterChildrenFirst (tree, parameters.processor.getParameters());
     keepParameterValuesLegal (tree, parameters);
 }

@@ -1256,6 +1256,65 @@ TEST_F (StateBlock, ParameterChildrenComeBeforeThePresetsWhateverTheBlockSays)
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("resonance")->load(), 0.5f);
 }
 
+struct ChildOfAnotherType
+{
+    const char* name;
+    const char* child;
+};
+
+void PrintTo (const ChildOfAnotherType& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ChildrenOfAnotherType : public ::testing::TestWithParam<ChildOfAnotherType>
+{
+};
+
+// JUCE's parameter state binds a parameter to the last child of any type whose "id" names it,
+// plays that child's value unchecked and writes the parameter's value into it. A damaged block's
+// preset or misspelt child with a parameter's id must not take the parameter from its own child:
+// restored into a fresh instance and again into the same one, and saved, restored and saved, it
+// gives one block, and the parameters play their own children's values.
+TEST_P (ChildrenOfAnotherType, DoNotTakeAParameterFromItsOwnChild)
+{
+    const auto block = makeBlock (R"(<PARAMETERS LoopRangeMin="1"><PARAM id="dryWet" value="0.25"/>)"
+                                  R"(<PARAM id="resonance" value="0.75"/>)" +
+                                  juce::String (GetParam().child) + "</PARAMETERS>");
+
+    {
+        TorvaneAudioProcessor processor;
+        restore (processor, block);
+        const auto once = saveState (processor);
+        restore (processor, block);
+        EXPECT_EQ (saveState (processor), once) << "restored a second time";
+
+        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dryWet")->load(), 0.25f);
+        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("resonance")->load(), 0.75f);
+        EXPECT_FLOAT_EQ (
+            processor.parameters.getRawParameterValue ("filterRange")->load(),
+            processor.parameters.getParameterRange ("filterRange")
+                .convertFrom0to1 (processor.parameters.getParameter ("filterRange")->getDefaultValue()));
+
+        TorvaneAudioProcessor reloaded;
+        restore (reloaded, once);
+        EXPECT_EQ (saveState (reloaded), once) << "saved, restored and saved";
+    }
+
+    testing_helpers::pumpMessages (150);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, ChildrenOfAnotherType,
+    ::testing::Values (
+        ChildOfAnotherType { "APreset", R"(<Slow_gate id="dryWet" value="0.9" fader0="0.5"/>)" },
+        ChildOfAnotherType { "ATypeInAnotherCase", R"(<pARAM id="resonance" value="0.3"/>)" },
+        // JUCE's reader would overflow an int on the exponent.
+        ChildOfAnotherType { "AValueJuceCannotRead", R"(<PAM id="resonance" value="-3.5e34294967295"/>)" },
+        ChildOfAnotherType { "AValueOffTheSteps", R"(<PAM id="filterRange" value="5.5"/>)" },
+        ChildOfAnotherType { "NoValue", R"(<PAM id="dryWet"/>)" }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
 TEST_F (StateBlock, ARestoreClearsTheUndoHistoryOfTheReplacedTree)
 {
     const auto block = saveState (processor);

@@ -304,6 +304,13 @@ inline void writeSeeds (const juce::File& folder)
               R"(<PARAM id="dryWet" value="0.330001"/><PARAM id="direction" value="1.000001"/>)"
               R"(</PARAMETERS>)");
 
+    // Children of other types that name a parameter by its id, which JUCE's parameter state
+    // would bind the parameter to.
+    writeRaw ("parameter-ids-on-other-children.bin",
+              R"(<PARAMETERS LoopRangeMin="2"><PARAM id="resonance" value="0.75"/>)"
+              R"(<Slow_gate id="dryWet" value="0.9" fader0="0.5"/><pARAM id="resonance" value="1e39"/>)"
+              R"(<PAM id="filterRange" value="5.5"/></PARAMETERS>)");
+
     TorvaneAudioProcessor everyKey;
     state_test_data::setEveryKey (everyKey);
     state_test_data::addPresets (everyKey, { "Slow_gate", "param" });
