@@ -48,9 +48,15 @@ fi
 step "VST3 host checks under Wine, and state blocks between Linux and Windows"
 exchange=$PWD/build/windows/state-exchange
 rm -rf "$exchange" && mkdir -p "$exchange"
+windows_exchange=$(winepath -w "$exchange")
+# wineboot and winepath run without a display, and the Wine session they start keeps a desktop
+# without one for a while: a program started in it could make no window ("no driver could be
+# loaded") and then took 90 s to quit. Once that session has ended, the next program starts one
+# on the test display.
+wineserver -w
 TORVANE_STATE_EXCHANGE=$exchange headless "$linux/tests/TorvaneHostTests" \
     --gtest_filter='CrossPlatformState.SavesABlockForTheOtherPlatform'
-TORVANE_STATE_EXCHANGE=$(winepath -w "$exchange") headless wine build/windows/tests/windows/TorvaneHostTests.exe
+TORVANE_STATE_EXCHANGE=$windows_exchange headless wine build/windows/tests/windows/TorvaneHostTests.exe
 TORVANE_STATE_EXCHANGE=$exchange headless "$linux/tests/TorvaneHostTests" \
     --gtest_filter='CrossPlatformState.LoadsTheBlocksOtherPlatformsSaved'
 wineserver -k 2>/dev/null || true
