@@ -106,9 +106,8 @@ void OZDotsComponent::paintDot (Dot& dot)
     dot.repaint();
 }
 
-void OZDotsComponent::editDotsUnderMouse()
+void OZDotsComponent::editDotsUnderMouse (juce::Point<int> pointer)
 {
-    const auto pointer = getMouseXYRelative();
     const auto previous = std::exchange (lastPointer, pointer);
     const auto hadPrevious = std::exchange (gestureHasPointer, true);
 
@@ -136,19 +135,19 @@ void OZDotsComponent::editDotsUnderMouse()
             paintDot (dot);
 }
 
-void OZDotsComponent::mouseDown (const juce::MouseEvent&)
+void OZDotsComponent::mouseDown (const juce::MouseEvent& e)
 {
     for (auto& dot : dots)
         if (dot->pressed)
             paintValue = !dot->muted;
 
     gestureHasPointer = false;
-    editDotsUnderMouse();
+    editDotsUnderMouse (OZPointerStroke::positionIn (*this, e));
 }
 
-void OZDotsComponent::mouseDrag (const juce::MouseEvent&)
+void OZDotsComponent::mouseDrag (const juce::MouseEvent& e)
 {
-    editDotsUnderMouse();
+    editDotsUnderMouse (OZPointerStroke::positionIn (*this, e));
 }
 
 void OZDotsComponent::mouseUp (const juce::MouseEvent&)

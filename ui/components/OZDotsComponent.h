@@ -56,9 +56,10 @@ public:
     /** Lights every dot that is not locked. Tells no listener. */
     void resetAllDots();
 
-    /** Paints paintValue onto the unlocked dots under the pointer, and onto those the pointer
-        skipped inside the row since the last event of the same gesture. */
-    void editDotsUnderMouse();
+    /** Paints paintValue onto the unlocked dots under the pointer at this event's position (in
+        the row's pixels), and onto those the pointer skipped inside the row since the last event
+        of the same gesture. */
+    void editDotsUnderMouse (juce::Point<int> pointer);
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

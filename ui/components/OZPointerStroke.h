@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
 
@@ -12,6 +12,14 @@
 */
 struct OZPointerStroke
 {
+    /** Where the event happened, in the pixels of c. The rows take every position from the event,
+        never from the desktop pointer: a press or drag handled late, while the message thread was
+        busy, would otherwise land where the pointer is by then. */
+    static juce::Point<int> positionIn (juce::Component& c, const juce::MouseEvent& e)
+    {
+        return e.getEventRelativeTo (&c).position.roundToInt();
+    }
+
     OZPointerStroke (juce::Point<int> start, juce::Point<int> end, juce::Rectangle<float> area)
         : from (start.toFloat())
         , to (end.toFloat())

@@ -19,7 +19,7 @@ void FaderToPaint::setValueFromY (int y)
     repaint();
 }
 
-void FaderToPaint::mouseDown (const juce::MouseEvent&)
+void FaderToPaint::mouseDown (const juce::MouseEvent& e)
 {
     if (lockMode)
     {
@@ -28,15 +28,19 @@ void FaderToPaint::mouseDown (const juce::MouseEvent&)
         return;
     }
 
-    setValueFromY (getMouseXYRelative().y);
+    setValueFromY (OZPointerStroke::positionIn (*this, e).y);
 }
 
-void FaderToPaint::mouseDrag (const juce::MouseEvent&)
+void FaderToPaint::mouseDrag (const juce::MouseEvent& e)
 {
-    if (lockMode || !isMouseOver (false))
+    // The drags of a press go to the fader pressed wherever they are; the faders beside it are
+    // the table's.
+    const auto position = OZPointerStroke::positionIn (*this, e);
+
+    if (lockMode || !getLocalBounds().contains (position))
         return;
 
-    setValueFromY (getMouseXYRelative().y);
+    setValueFromY (position.y);
 }
 
 void FaderToPaint::paint (juce::Graphics& g)
@@ -164,9 +168,8 @@ void OZSequencerFadersTable::editFader (FaderToPaint& fader, float yInTable)
     fader.setValueFromY (y);
 }
 
-void OZSequencerFadersTable::editFadersUnderMouse()
+void OZSequencerFadersTable::editFadersUnderMouse (juce::Point<int> pointer)
 {
-    const auto pointer = getMouseXYRelative();
     const auto previous = std::exchange (lastPointer, pointer);
     const auto hadPrevious = std::exchange (gestureHasPointer, true);
 
@@ -198,19 +201,19 @@ void OZSequencerFadersTable::editFadersUnderMouse()
             editFader (fader, (float) pointer.y);
 }
 
-void OZSequencerFadersTable::mouseDown (const juce::MouseEvent&)
+void OZSequencerFadersTable::mouseDown (const juce::MouseEvent& e)
 {
     for (auto& fader : faders)
         if (fader->pressed)
             lockValue = !fader->locked;
 
     gestureHasPointer = false;
-    editFadersUnderMouse();
+    editFadersUnderMouse (OZPointerStroke::positionIn (*this, e));
 }
 
-void OZSequencerFadersTable::mouseDrag (const juce::MouseEvent&)
+void OZSequencerFadersTable::mouseDrag (const juce::MouseEvent& e)
 {
-    editFadersUnderMouse();
+    editFadersUnderMouse (OZPointerStroke::positionIn (*this, e));
 }
 
 void OZSequencerFadersTable::mouseUp (const juce::MouseEvent&)

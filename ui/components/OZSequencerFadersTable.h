@@ -73,9 +73,10 @@ public:
     /** Marks the steps first <= i < end as inside the loop range. */
     void setActiveRange (int first, int end);
 
-    /** Applies the gesture to the faders under the pointer, and to those the pointer skipped
-        since the last event of the same gesture. */
-    void editFadersUnderMouse();
+    /** Applies the gesture to the faders under the pointer at this event's position (in the
+        table's pixels), and to those the pointer skipped since the last event of the same
+        gesture. */
+    void editFadersUnderMouse (juce::Point<int> pointer);
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
