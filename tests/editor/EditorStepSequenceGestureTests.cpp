@@ -1,7 +1,7 @@
 // The step sequence in the plug-in window made by hand: the window on the Xvfb desktop and the real
-// pointer warped to each position of a gesture (the faders and the dots read the pointer from the
-// desktop). After each gesture the state tree holds what the user drew and the audio path's next
-// block of every step uses it.
+// pointer warped to each position of a gesture, as a user moves it (strokes handled after the
+// pointer moved on are in ui/sequence/LateStrokeTests.cpp). After each gesture the state tree
+// holds what the user drew and the audio path's next block of every step uses it.
 
 #include "EditorStepSequenceFixture.h"
 #include "ui/DesktopTestWindow.h"
