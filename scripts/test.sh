@@ -349,7 +349,8 @@ export ASAN_SYMBOLIZER_PATH=$symbolizer
 
 stage "AddressSanitizer and UBSan: build"
 sanitizer_build build/asan address \
-    "TorvaneTests TorvaneStateReaderFuzzer TorvaneStateFuzzer TorvaneProcessFuzzer" -DTORVANE_BUILD_FUZZ=ON
+    "TorvaneTests TorvaneStateReaderFuzzer TorvaneStateFuzzer TorvaneProcessFuzzer TorvaneComponentStateFuzzer" \
+    -DTORVANE_BUILD_FUZZ=ON
 
 stage "AddressSanitizer and UBSan: unit tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:external_symbolizer_path=$symbolizer \
@@ -363,8 +364,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:ext
 # Each run draws a new random seed, so that every CI run tries inputs no run has tried before; a
 # finding is a fault in the code, never a flaky test. The seed is printed in the fuzzer's line:
 # TORVANE_FUZZ_SEED=<seed> repeats a run's inputs (the corpus a run finds stays in build/asan/fuzz).
-# The three run side by side, each for as long as gives it 30 seconds of one core when there are
-# fewer cores than fuzzers.
+# The four run side by side for the time that gave each of the first three 30 seconds of one core
+# (45 s on 2 cores): the component-state fuzzer shares that time rather than adding to it.
 fuzz_start() { # <target> <seconds> [seed folders...]
     local name=$1 seconds=$2 dir=build/asan/fuzz/$1
     local seed=${TORVANE_FUZZ_SEED:-$(( (RANDOM << 15 | RANDOM) + 1 ))}
@@ -404,13 +405,20 @@ seeds=$PWD/build/asan/fuzz/seeds
 rm -rf "$seeds" && mkdir -p "$(dirname "$seeds")"
 (cd "$(dirname "$seeds")" && TORVANE_WRITE_SEEDS=seeds "$PWD/../tests/fuzz/TorvaneStateFuzzer" >/dev/null 2>&1) ||
     die "writing the fuzz seeds"
+# Whole component states: the module's own saved states, and the blocks above as the module saves
+# them once restored with its section behind them.
+component_seeds=$PWD/build/asan/fuzz/component-seeds
+rm -rf "$component_seeds"
+(cd "$(dirname "$seeds")" && TORVANE_WRITE_SEEDS=component-seeds TORVANE_PROCESSOR_SEEDS=seeds \
+    "$PWD/../tests/fuzz/TorvaneComponentStateFuzzer" >/dev/null 2>&1) || die "writing the component-state seeds"
 fuzz_seconds=$((30 * 3 / (jobs < 3 ? jobs : 3)))
 fuzzers=()
 fuzz_start TorvaneStateReaderFuzzer "$fuzz_seconds" "$seeds"
 fuzz_start TorvaneStateFuzzer "$fuzz_seconds" "$seeds"
 fuzz_start TorvaneProcessFuzzer "$fuzz_seconds"
+fuzz_start TorvaneComponentStateFuzzer "$fuzz_seconds" "$component_seeds"
 wait "${fuzzers[@]}"
-for name in TorvaneStateReaderFuzzer TorvaneStateFuzzer TorvaneProcessFuzzer; do
+for name in TorvaneStateReaderFuzzer TorvaneStateFuzzer TorvaneProcessFuzzer TorvaneComponentStateFuzzer; do
     fuzz_check "$name" "$fuzz_seconds"
 done
 

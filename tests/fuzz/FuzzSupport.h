@@ -103,14 +103,20 @@ inline RunState& runState()
     return *state;
 }
 
+/** Counts JUCE's assertion lines from here on. */
+inline void countAssertions()
+{
+    auto& run = runState();
+    run.assertions = new AssertionCounter (std::cerr.rdbuf());
+    std::cerr.rdbuf (run.assertions);
+}
+
 /** Starts JUCE for the whole run, with this thread as the message thread, and counts JUCE's
     assertion lines from here on. */
 inline void initialise()
 {
-    auto& run = runState();
-    run.juce = new juce::ScopedJuceInitialiser_GUI();
-    run.assertions = new AssertionCounter (std::cerr.rdbuf());
-    std::cerr.rdbuf (run.assertions);
+    runState().juce = new juce::ScopedJuceInitialiser_GUI();
+    countAssertions();
 }
 
 /** Hands over what the run keeps from input to input; call it once everything is made. libFuzzer
