@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -1474,6 +1476,113 @@ TEST_F (StateBlock, ARestoreClearsTheUndoHistoryOfTheReplacedTree)
     processor.undoManager.undo();
     EXPECT_EQ (treeXml(), restored);
 }
+
+/** Something thrown that is no std::exception, as code outside the processor may throw. */
+struct NotAStandardException
+{
+};
+
+/** The listeners a restore calls out to, each throwing what no std::exception catch takes. */
+struct ThrowingTreeListener : juce::ValueTree::Listener
+{
+    void valueTreeRedirected (juce::ValueTree&) override { throw 7; }
+};
+
+struct ThrowingHostListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        if (!thrown)
+        {
+            thrown = true;
+            throw NotAStandardException();
+        }
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    bool thrown = false;
+};
+
+struct ThrowingListener
+{
+    const char* name;
+    std::function<std::function<void()> (TorvaneAudioProcessor&)> install; // gives the removal
+};
+
+void PrintTo (const ThrowingListener& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ThrowingListeners
+    : public StateBlock
+    , public ::testing::WithParamInterface<ThrowingListener>
+{
+};
+
+// A restore calls out to code that is not the processor's: the tree's listeners (the editor's),
+// and through JUCE's parameter state the parameters' and the processor's (a host wrapper's). What
+// one of them throws, of whatever type, does not reach the host (a VST3 host calls through a C
+// interface), and the restore is refused: the tree, its undo history, the parameters, the loop
+// fields and the listeners are as they were, and the parameters stay bound to the tree.
+TEST_P (ThrowingListeners, AreCaughtAndTheRestoreIsRefused)
+{
+    setEveryKey (processor);
+    processor.setLoopRangeFields (5, 21);
+    const auto before = treeXml();
+    std::map<juce::String, float> played;
+
+    for (const auto* id : ParameterIds::all)
+        played[id] = processor.parameters.getRawParameterValue (id)->load();
+
+    TorvaneAudioProcessor fresh;
+    const auto block = saveState (fresh);
+    const auto remove = GetParam().install (processor);
+
+    EXPECT_NO_THROW (restore (processor, block));
+    remove();
+
+    EXPECT_EQ (treeXml(), before);
+    EXPECT_TRUE (processor.undoManager.canUndo());
+    EXPECT_EQ (processor.loopStart.load(), 5);
+    EXPECT_EQ (processor.loopEnd.load(), 21);
+
+    for (const auto* id : ParameterIds::all)
+        EXPECT_EQ (processor.parameters.getRawParameterValue (id)->load(), played[id]) << id;
+
+    testing_helpers::pumpMessages (150);
+    EXPECT_EQ (listener.count, 0);
+
+    // A parameter set now is written into the tree the instance kept, and a restore succeeds.
+    setParameter (processor, "dryWet", 0.25f);
+    EXPECT_EQ (savedParameterText (saveState (processor), "dryWet"), juce::String ("0.25"));
+
+    restore (processor, block);
+    EXPECT_EQ (saveState (processor), block);
+    testing_helpers::pumpMessages (150);
+    EXPECT_EQ (listener.count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, ThrowingListeners,
+    ::testing::Values (ThrowingListener { "ATreeListenerOnEveryRedirection",
+                                          [] (TorvaneAudioProcessor& processor) -> std::function<void()>
+                                          {
+                                              auto thrower = std::make_shared<ThrowingTreeListener>();
+                                              processor.parameters.state.addListener (thrower.get());
+                                              return [&processor, thrower]
+                                              { processor.parameters.state.removeListener (thrower.get()); };
+                                          } },
+                       ThrowingListener { "AHostListenerOnTheFirstParameterChange",
+                                          [] (TorvaneAudioProcessor& processor) -> std::function<void()>
+                                          {
+                                              auto thrower = std::make_shared<ThrowingHostListener>();
+                                              processor.addListener (thrower.get());
+                                              return [&processor, thrower]
+                                              { processor.removeListener (thrower.get()); };
+                                          } }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 TEST (StateRestore, AProcessorDestroyedWithin100msIsNotTouched)
 {
