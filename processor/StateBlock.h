@@ -74,7 +74,8 @@ struct StateBlock
 
     /** Makes a restored tree safe for the parameter state and for the presets' readers: one
         parameter child per parameter stands at the front, before the presets, and each says the
-        value its parameter plays (its default for a value that is missing or no finite number,
+        value its parameter plays (its default for a value that is missing or says no finite
+        number (see isNumber),
         the value it takes for one between its steps or beyond the range of float), and no other
         child names a parameter by its "id", so that what is saved afterwards does not depend on
         what the instance held before. */
@@ -98,6 +99,15 @@ struct StateBlock
         number. Text that is no number at all counts (it reads as 0); text with an exponent too
         long for JUCE's reader, "nan" and "inf" do not. */
     static bool isFiniteNumber (const juce::var& value);
+
+    /** True when the value says a number: a finite number, or text that is one decimal number
+        and nothing else (an optional sign, digits with an optional point and fraction, an
+        optional exponent with its digits, blanks around it) that isFiniteNumber accepts. JUCE's
+        reader takes the longest number a text begins with and 0 where it begins with none, so
+        "1,5" reads as 1 and "abc", "", "0x10", "--1" as 0: those say no number. Every number
+        JUCE writes ("0.5", "2.0", "-1.0e-7") and every form its reader takes in full ("1", "+.5",
+        "5.", "1e-05") does. */
+    static bool isNumber (const juce::var& value);
 
 private:
     // What the block's sources share (StateBlock.cpp reads a block; StateBlockUtf8.cpp,

@@ -42,6 +42,44 @@ bool hasReadableExponent (const juce::String& text)
 
     return true;
 }
+
+/** True when the text is one decimal number and nothing else, blanks around it aside: the
+    grammar of JUCE's text-to-double reader, taken in full. */
+bool isDecimalNumberText (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    int digits = 0;
+
+    for (; p.isDigit(); ++p)
+        ++digits;
+
+    if (*p == '.')
+        for (++p; p.isDigit(); ++p)
+            ++digits;
+
+    if (digits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        if (!p.isDigit())
+            return false;
+
+        while (p.isDigit())
+            ++p;
+    }
+
+    return p.findEndOfWhitespace().isEmpty();
+}
 } // namespace
 
 int StateBlock::readLoopField (const juce::ValueTree& tree, const juce::Identifier& key)
@@ -110,4 +148,12 @@ bool StateBlock::isFiniteNumber (const juce::var& value)
         return false;
 
     return std::isfinite ((double) value);
+}
+
+bool StateBlock::isNumber (const juce::var& value)
+{
+    if (value.isString() && !isDecimalNumberText (value.toString()))
+        return false;
+
+    return isFiniteNumber (value);
 }

@@ -13,14 +13,15 @@ namespace
     state reads from it. That state writes the value it plays back into the tree only when a
     restore changes it, so in an instance that already played it any other text would stay, and
     the next save would disagree with what plays (or lack a value another instance's save has):
-    - a value that is missing, or that JUCE cannot turn into a finite number ("nan", or text its
-      reader overflows on, which would reach the audio thread as a NaN parameter), is written as
-      the parameter's default, which the parameter state gives it;
+    - a value that is missing, or that says no finite number (StateBlock::isNumber), is written
+      as the parameter's default, which the parameter state then gives it: "nan" and text JUCE's
+      reader overflows on would reach the audio thread as a NaN parameter, and text that is no
+      number ("abc", "1,5") would play whatever number it begins with, or 0, and stay in the save;
     - any other value is written as the parameter's value nearest to it where it is not that
       already: a value between the parameter's steps (2.5 for an int parameter, 0.330001 for a
       float one in hundredths) lands on a step, one beyond the range of float (-1e39) on an end
       of the range.
-    A child of no parameter keeps only a finite value. */
+    A child of no parameter keeps only a value that says a finite number. */
 void keepParameterValuesLegal (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
 {
     constexpr auto largestFloat = (double) std::numeric_limits<float>::max();
@@ -31,8 +32,7 @@ void keepParameterValuesLegal (juce::ValueTree& tree, juce::AudioProcessorValueT
             continue;
 
         const auto value = child.getProperty (StateKeys::parameterValue);
-        const auto readable =
-            child.hasProperty (StateKeys::parameterValue) && StateBlock::isFiniteNumber (value);
+        const auto readable = child.hasProperty (StateKeys::parameterValue) && StateBlock::isNumber (value);
         auto* parameter = parameters.getParameter (child.getProperty (StateKeys::parameterId).toString());
 
         if (parameter == nullptr)

@@ -31,9 +31,10 @@ void callOnMessageThreadAt (double dueMs, std::function<void()> call)
 } // namespace
 
 // Hosts call both from code that expects no exception (a VST3 host through a C interface): an
-// exception thrown on the way, such as std::bad_alloc out of JUCE's readers and writers, is
-// caught here. A block that makes anything throw is refused like any other unreadable block; a
-// save that throws hands the host an empty block, which a restore refuses, rather than a cut one.
+// exception thrown on the way, such as std::bad_alloc out of JUCE's readers and writers, or
+// anything a listener the restore calls out to throws, whatever its type, is caught here. A block
+// that makes anything throw is refused like any other unreadable block; a save that throws hands
+// the host an empty block, which a restore refuses, rather than a cut one.
 
 void TorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -69,7 +70,24 @@ void TorvaneAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
         {
             const juce::ScopedLock lock (stateLock);
-            parameters.replaceState (restored);
+            const auto previous = parameters.state;
+
+            try
+            {
+                parameters.replaceState (restored);
+            }
+            catch (...)
+            {
+                // The replacement calls out to the tree's listeners, and through the parameter
+                // state to the parameters' and the processor's: one that throws stops it halfway,
+                // with the tree replaced and parameters still bound to the old one's children or
+                // to none. The old tree goes back (a plain assignment, which keeps its undo
+                // history), and JUCE's parameter state binds the parameters to it again (as far
+                // as it gets, should a listener throw on the way back too).
+                parameters.state = previous;
+                throw;
+            }
+
             loopStart = first;
             loopEnd = end;
         }

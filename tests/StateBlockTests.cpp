@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -1167,6 +1169,21 @@ double savedParameterValue (const juce::MemoryBlock& block, const juce::String& 
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+/** A block whose parameter children all hold one value text (none when null), with
+    LoopRangeMin="1". */
+juce::MemoryBlock blockGivingEveryParameter (const char* text)
+{
+    juce::String children;
+
+    for (const auto* id : ParameterIds::all)
+        children << R"(<PARAM id=")" << id << "\""
+                 << (text != nullptr ? R"( value=")" + juce::String (juce::CharPointer_UTF8 (text)) + "\""
+                                     : juce::String())
+                 << "/>";
+
+    return makeBlock (R"(<PARAMETERS LoopRangeMin="1">)" + children + "</PARAMETERS>");
+}
+
 // A value no float can hold plays as an end of the parameter's range, one just off the
 // parameter's steps as the step, and one that is missing or no number as the default; the state
 // says so once restored, whether the instance held another value before or that one already
@@ -1174,14 +1191,7 @@ double savedParameterValue (const juce::MemoryBlock& block, const juce::String& 
 // gives one block. Every parameter holds the row's value.
 TEST_P (UnplayableParameterValues, AreSavedAsThePlayedValueWhateverTheInstanceHeld)
 {
-    const auto* text = GetParam().text;
-    juce::String children;
-
-    for (const auto* id : ParameterIds::all)
-        children << R"(<PARAM id=")" << id << "\""
-                 << (text != nullptr ? R"( value=")" + juce::String (text) + "\"" : juce::String()) << "/>";
-
-    const auto block = makeBlock (R"(<PARAMETERS LoopRangeMin="1">)" + children + "</PARAMETERS>");
+    const auto block = blockGivingEveryParameter (GetParam().text);
 
     {
         TorvaneAudioProcessor processor;
@@ -1228,6 +1238,144 @@ INSTANTIATE_TEST_SUITE_P (State, UnplayableParameterValues,
                                              UnplayableValue { "AnExponentTooLongForJuce", "1e9999999999" },
                                              UnplayableValue { "Missing", nullptr }),
                           [] (const auto& row) { return std::string (row.param.name); });
+
+/** The text a saved block gives a parameter's child, or "(no value)". */
+juce::String savedParameterText (const juce::MemoryBlock& block, const juce::String& id)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+
+    if (xml != nullptr)
+        for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            if (child->getStringAttribute ("id") == id)
+                return child->getStringAttribute ("value", "(no value)");
+
+    return "(no value)";
+}
+
+struct ParameterText
+{
+    const char* name;
+    const char* text;
+};
+
+void PrintTo (const ParameterText& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class TextsThatAreNoNumber : public ::testing::TestWithParam<ParameterText>
+{
+};
+
+// JUCE's reader plays the number a text begins with, or 0 where it begins with none, so such a
+// text would play as some value and stay in the save. It is unreadable: every parameter plays its
+// default and the save says the default, whether the instance held other values or the defaults
+// already (then JUCE's parameter state writes nothing back into the tree).
+TEST_P (TextsThatAreNoNumber, AreSavedAsTheDefaultWhichPlays)
+{
+    const auto block = blockGivingEveryParameter (GetParam().text);
+
+    {
+        TorvaneAudioProcessor processor;
+        setEveryKey (processor);
+
+        for (const auto* held : { "values of its own", "the defaults" })
+        {
+            restore (processor, block);
+            ASSERT_EQ (processor.loopStart.load(), 1) << held;
+            const auto saved = saveState (processor);
+
+            for (const auto* id : ParameterIds::all)
+            {
+                auto* parameter = processor.parameters.getParameter (id);
+                const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+
+                EXPECT_EQ (processor.parameters.getRawParameterValue (id)->load(), defaultValue)
+                    << id << ", held " << held;
+                EXPECT_EQ (savedParameterText (saved, id), juce::var (defaultValue).toString())
+                    << id << ", held " << held;
+            }
+
+            TorvaneAudioProcessor reloaded;
+            restore (reloaded, saved);
+            EXPECT_EQ (saveState (reloaded), saved) << "held " << held;
+        }
+    }
+
+    testing_helpers::pumpMessages (150);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, TextsThatAreNoNumber,
+    ::testing::Values (
+        ParameterText { "Letters", "abc" }, ParameterText { "Empty", "" }, ParameterText { "Blanks", "   " },
+        ParameterText { "Hexadecimal", "0x10" }, ParameterText { "ADecimalComma", "1,5" },
+        ParameterText { "AnExponentWithoutDigits", "1e+" }, ParameterText { "AnExponentLetterAlone", "1e" },
+        ParameterText { "TwoSigns", "--1" }, ParameterText { "SignsOfBothKinds", "+-1" },
+        ParameterText { "ASignAlone", "-" }, ParameterText { "APointAlone", "." },
+        ParameterText { "AnExponentWithoutAMantissa", "e5" },
+        ParameterText { "APointBeforeTheExponent", ".e1" }, ParameterText { "ANumberThenLetters", "0.5abc" },
+        ParameterText { "ANumberThenASemicolon", "0.5;" }, ParameterText { "TwoPoints", "1.2.3" },
+        ParameterText { "TwoNumbers", "1 2" }, ParameterText { "AFractionalExponent", "1e5.5" },
+        ParameterText { "AHexadecimalFloat", "0x1p3" }, ParameterText { "AFlag", "true" },
+        ParameterText { "APercentage", "50%" }, ParameterText { "AFullWidthDigit", "\xef\xbc\x91" },
+        ParameterText { "AControlCharacterAfter", "1&#1;" }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+struct NumberText
+{
+    const char* name;
+    const char* text;
+    float played;      // by dryWet, in hundredths from 0 to 1
+    const char* saved; // the text the save gives it
+};
+
+void PrintTo (const NumberText& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class TextsThatAreANumber : public ::testing::TestWithParam<NumberText>
+{
+};
+
+// Every form JUCE writes a number in, and every form its reader takes in full, blanks around it
+// too, still reads as the number it says; a value on one of the parameter's steps keeps its text.
+TEST_P (TextsThatAreANumber, PlayTheNumberTheySay)
+{
+    const auto& row = GetParam();
+
+    {
+        TorvaneAudioProcessor processor;
+        setParameter (processor, "dryWet", 0.7f);
+        restore (processor, makeBlock (R"(<PARAMETERS><PARAM id="dryWet" value=")" + juce::String (row.text) +
+                                       R"("/></PARAMETERS>)"));
+
+        EXPECT_EQ (processor.parameters.getRawParameterValue ("dryWet")->load(), row.played);
+        EXPECT_EQ (savedParameterText (saveState (processor), "dryWet"), row.saved);
+    }
+
+    testing_helpers::pumpMessages (150);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, TextsThatAreANumber,
+    ::testing::Values (NumberText { "AsJuceWritesAFraction", "0.25", 0.25f, "0.25" },
+                       NumberText { "AsJuceWritesAWholeNumber", "1.0", 1.0f, "1.0" },
+                       NumberText { "AsJuceWritesASmallNumber", "1.0e-7", 0.0f, "0.0" },
+                       NumberText { "AWholeNumberWithoutAPoint", "1", 1.0f, "1" },
+                       NumberText { "MinusZero", "-0", 0.0f, "-0" },
+                       NumberText { "APlusSign", "+0.5", 0.5f, "+0.5" },
+                       NumberText { "NoDigitBeforeThePoint", ".5", 0.5f, ".5" },
+                       NumberText { "NoDigitAfterThePoint", "1.", 1.0f, "1." },
+                       NumberText { "AnExponent", "25E-2", 0.25f, "25E-2" },
+                       NumberText { "AnExponentWithAPlusSign", "0.5e+0", 0.5f, "0.5e+0" },
+                       NumberText { "BeyondTheRange", "2.5", 1.0f, "1.0" },
+                       NumberText { "AnExponentWithLeadingZeros", "1e-05", 0.0f, "0.0" },
+                       NumberText { "BlanksBefore", "  0.5", 0.5f, "  0.5" },
+                       NumberText { "BlanksAfter", "0.5 ", 0.5f, "0.5 " },
+                       NumberText { "ATabAndALineBreak", "&#9;0.5&#10;", 0.5f, "\t0.5\n" }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (StateBlock, ParameterChildrenComeBeforeThePresetsWhateverTheBlockSays)
 {
@@ -1328,6 +1476,113 @@ TEST_F (StateBlock, ARestoreClearsTheUndoHistoryOfTheReplacedTree)
     processor.undoManager.undo();
     EXPECT_EQ (treeXml(), restored);
 }
+
+/** Something thrown that is no std::exception, as code outside the processor may throw. */
+struct NotAStandardException
+{
+};
+
+/** The listeners a restore calls out to, each throwing what no std::exception catch takes. */
+struct ThrowingTreeListener : juce::ValueTree::Listener
+{
+    void valueTreeRedirected (juce::ValueTree&) override { throw 7; }
+};
+
+struct ThrowingHostListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        if (!thrown)
+        {
+            thrown = true;
+            throw NotAStandardException();
+        }
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    bool thrown = false;
+};
+
+struct ThrowingListener
+{
+    const char* name;
+    std::function<std::function<void()> (TorvaneAudioProcessor&)> install; // gives the removal
+};
+
+void PrintTo (const ThrowingListener& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ThrowingListeners
+    : public StateBlock
+    , public ::testing::WithParamInterface<ThrowingListener>
+{
+};
+
+// A restore calls out to code that is not the processor's: the tree's listeners (the editor's),
+// and through JUCE's parameter state the parameters' and the processor's (a host wrapper's). What
+// one of them throws, of whatever type, does not reach the host (a VST3 host calls through a C
+// interface), and the restore is refused: the tree, its undo history, the parameters, the loop
+// fields and the listeners are as they were, and the parameters stay bound to the tree.
+TEST_P (ThrowingListeners, AreCaughtAndTheRestoreIsRefused)
+{
+    setEveryKey (processor);
+    processor.setLoopRangeFields (5, 21);
+    const auto before = treeXml();
+    std::map<juce::String, float> played;
+
+    for (const auto* id : ParameterIds::all)
+        played[id] = processor.parameters.getRawParameterValue (id)->load();
+
+    TorvaneAudioProcessor fresh;
+    const auto block = saveState (fresh);
+    const auto remove = GetParam().install (processor);
+
+    EXPECT_NO_THROW (restore (processor, block));
+    remove();
+
+    EXPECT_EQ (treeXml(), before);
+    EXPECT_TRUE (processor.undoManager.canUndo());
+    EXPECT_EQ (processor.loopStart.load(), 5);
+    EXPECT_EQ (processor.loopEnd.load(), 21);
+
+    for (const auto* id : ParameterIds::all)
+        EXPECT_EQ (processor.parameters.getRawParameterValue (id)->load(), played[id]) << id;
+
+    testing_helpers::pumpMessages (150);
+    EXPECT_EQ (listener.count, 0);
+
+    // A parameter set now is written into the tree the instance kept, and a restore succeeds.
+    setParameter (processor, "dryWet", 0.25f);
+    EXPECT_EQ (savedParameterText (saveState (processor), "dryWet"), juce::String ("0.25"));
+
+    restore (processor, block);
+    EXPECT_EQ (saveState (processor), block);
+    testing_helpers::pumpMessages (150);
+    EXPECT_EQ (listener.count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    State, ThrowingListeners,
+    ::testing::Values (ThrowingListener { "ATreeListenerOnEveryRedirection",
+                                          [] (TorvaneAudioProcessor& processor) -> std::function<void()>
+                                          {
+                                              auto thrower = std::make_shared<ThrowingTreeListener>();
+                                              processor.parameters.state.addListener (thrower.get());
+                                              return [&processor, thrower]
+                                              { processor.parameters.state.removeListener (thrower.get()); };
+                                          } },
+                       ThrowingListener { "AHostListenerOnTheFirstParameterChange",
+                                          [] (TorvaneAudioProcessor& processor) -> std::function<void()>
+                                          {
+                                              auto thrower = std::make_shared<ThrowingHostListener>();
+                                              processor.addListener (thrower.get());
+                                              return [&processor, thrower]
+                                              { processor.removeListener (thrower.get()); };
+                                          } }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 TEST (StateRestore, AProcessorDestroyedWithin100msIsNotTouched)
 {

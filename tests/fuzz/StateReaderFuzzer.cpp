@@ -58,8 +58,8 @@ void checkParameterChildren (const juce::ValueTree& tree, juce::AudioProcessorVa
 
         const auto value = child.getProperty (StateKeys::parameterValue);
 
-        if (!StateBlock::isFiniteNumber (value))
-            fuzz_support::fail (target, "a parameter value is not a finite number");
+        if (!StateBlock::isNumber (value))
+            fuzz_support::fail (target, "a parameter value says no finite number");
 
         // The value is a float (the parameter state reads it as one) and the very value the
         // parameter plays for it: otherwise a restore into an instance that already plays that
