@@ -242,6 +242,7 @@ cat >"$settings" <<EOF
   <VALUE name="windowY" val="88"/>
 </PROPERTIES>
 EOF
+cp "$settings" "$work/intact.settings"
 sed -i 's|<VALUE name="windowX" val="127"/>|<VALUE name="windowX" val="12\&7"/>|' "$settings"
 grep -q 'val="12&7"' "$settings" || fail "the damaged settings file was not made"
 cp "$settings" "$work/damaged.settings"
@@ -277,6 +278,20 @@ done
 # What was kept is the whole state, as it was written.
 expect_equal "the state in the kept file" \
     "$(sed -n 's/.*<VALUE name="filterState" val="\([^"]*\)".*/\1/p' "$first_kept")" "$full_state"
+rm -f "$settings_folder"/Torvane\ unreadable*
+
+echo "== The saved state's entry renamed by one byte: JUCE would read settings without a state; the program keeps the file"
+sed 's|name="filterState"|name="filterStatf"|' "$work/intact.settings" >"$settings"
+cp "$settings" "$work/renamed.settings"
+start_program
+read_geometry
+expect_near "left edge of a centred window" "$X" $(((screen_w - WIDTH) / 2))
+click_close_button
+wait_for_exit
+mapfile -t kept < <(kept_files)
+expect_equal "files kept aside after the renamed entry" "${#kept[@]}" 1
+cmp -s "${kept[0]}" "$work/renamed.settings" || fail "${kept[0]} does not hold the damaged file's bytes"
+"$state_tool" decode "$(setting filterState)" dryWet >/dev/null || fail "the stored filterState is no state"
 rm -f "$settings_folder"/Torvane\ unreadable*
 
 echo "== Gestures on the sequence with the real pointer, quit, restart"
