@@ -552,11 +552,8 @@ const Damage damages[] = {
                   [] (const std::string& file) { return replaced (file, "val=\"31\"", "val=\"3l\""); }),
     notAsWritten ("an attribute the program never writes", [] (const std::string& file)
                   { return replaced (file, "name=\"windowY\"", "name=\"windowY\" hidden=\"1\""); }),
-    notAsWritten ("the root in a namespace",
-                  [] (const std::string& file) {
-                      return replaced (replaced (file, "<PROPERTIES>", "<x:PROPERTIES>"), "</PROPERTIES>",
-                                       "</x:PROPERTIES>");
-                  }),
+    notAsWritten ("an attribute on the root", [] (const std::string& file)
+                  { return replaced (file, "<PROPERTIES>", "<PROPERTIES version=\"2\">"); }),
     notAsWritten ("an entry's opening bracket changed into text", [] (const std::string& file)
                   { return replaced (file, "<VALUE name=\"windowX\"", "xVALUE name=\"windowX\""); }),
     // JUCE's reader expands a DOCTYPE's entities (and entities inside them, without a bound).
