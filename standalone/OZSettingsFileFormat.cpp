@@ -210,7 +210,7 @@ private:
             ++pos;
         }
 
-        // A character there is: no null, surrogate or code point beyond Unicode's.
+        // A character Unicode has: not null, no surrogate, nothing past U+10FFFF.
         const auto isCharacter = code > 0 && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
         return digits > 0 && digits <= 7 && isCharacter && skip (';');
     }
