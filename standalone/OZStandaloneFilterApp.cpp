@@ -126,11 +126,22 @@ bool OZStandaloneFilterApp::moreThanOneInstanceAllowed()
 
 void OZStandaloneFilterApp::initialise (const juce::String&)
 {
+    const auto now = juce::Time::getCurrentTime();
+
+    // Before JUCE reads the settings, a file that is not the program's own is kept aside unread;
+    // where that cannot be done, the program runs without settings.
+    auto userOptions = appProperties.getStorageParameters();
+    userOptions.commonToAllUsers = false;
+    settingsMayBeOpened =
+        OZUnreadableSettings::keepAsideBeforeReading (userOptions.getDefaultFile(), now).mayOpenSettings;
+
     mainWindow.reset (createWindow());
 
-    // Before anything writes the settings, a file the program could not read is kept aside.
-    if (auto* settings = appProperties.getUserSettings())
-        OZUnreadableSettings::keepIfNeeded (*settings, *mainWindow->getPluginHolder());
+    // Before anything writes the settings, a file the program could not read, or whose state
+    // did not restore, is kept aside.
+    if (settingsMayBeOpened)
+        if (auto* settings = appProperties.getUserSettings())
+            OZUnreadableSettings::keepIfNeeded (*settings, *mainWindow->getPluginHolder(), now);
 
     mainWindow->setVisible (true);
 
@@ -189,7 +200,7 @@ juce::OZStandaloneFilterWindow* OZStandaloneFilterApp::createWindow()
     return new juce::OZStandaloneFilterWindow (
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-        appProperties.getUserSettings());
+        settingsMayBeOpened ? appProperties.getUserSettings() : nullptr);
 }
 
 START_JUCE_APPLICATION (OZStandaloneFilterApp)

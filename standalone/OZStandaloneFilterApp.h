@@ -32,5 +32,9 @@ private:
     class TerminationSignalWatcher;
     std::unique_ptr<TerminationSignalWatcher> terminationWatcher;
 
+    /** False when the settings file is not one the program writes and could not be kept aside:
+        then the settings are never opened in this run. */
+    bool settingsMayBeOpened = true;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OZStandaloneFilterApp)
 };

@@ -1,4 +1,5 @@
 #include "OZStandaloneFilterWindow.h"
+#include "OZSettingsFileFormat.h"
 
 #include "ui/lookandfeel/OZFonts.h"
 #include "ui/lookandfeel/OZPalette.h"
@@ -26,10 +27,12 @@ OZStandaloneFilterWindow::OZStandaloneFilterWindow (const String& title, Colour 
     // From here on the window follows every size change of its content, which follows the editor.
     setContentOwned (new MainContentComponent (*this), true);
 
-    const auto x =
-        settingsToUse != nullptr ? settingsToUse->getIntValue ("windowX", unsetPosition) : unsetPosition;
-    const auto y =
-        settingsToUse != nullptr ? settingsToUse->getIntValue ("windowY", unsetPosition) : unsetPosition;
+    const auto x = settingsToUse != nullptr
+                       ? settingsToUse->getIntValue (OZSettingsFileFormat::windowX, unsetPosition)
+                       : unsetPosition;
+    const auto y = settingsToUse != nullptr
+                       ? settingsToUse->getIntValue (OZSettingsFileFormat::windowY, unsetPosition)
+                       : unsetPosition;
 
     // A stored position is used as it is, even off screen: the user put the window there.
     if (x != unsetPosition && y != unsetPosition)
@@ -42,8 +45,8 @@ OZStandaloneFilterWindow::~OZStandaloneFilterWindow()
 {
     if (auto* settings = pluginHolder->settings)
     {
-        settings->setValue ("windowX", getX());
-        settings->setValue ("windowY", getY());
+        settings->setValue (OZSettingsFileFormat::windowX, getX());
+        settings->setValue (OZSettingsFileFormat::windowY, getY());
     }
 
     pluginHolder->stopPlaying();

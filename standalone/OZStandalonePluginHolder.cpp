@@ -1,5 +1,6 @@
 #include "OZStandalonePluginHolder.h"
 
+#include "OZSettingsFileFormat.h"
 #include "OZStandaloneFilterWindow.h"
 #include "processor/TorvaneAudioProcessor.h"
 
@@ -168,7 +169,7 @@ void OZStandalonePluginHolder::savePluginState()
 
     MemoryBlock data;
     processor->getStateInformation (data);
-    settings->setValue ("filterState", data.toBase64Encoding());
+    settings->setValue (OZSettingsFileFormat::filterState, data.toBase64Encoding());
 }
 
 void OZStandalonePluginHolder::reloadPluginState()
@@ -178,7 +179,7 @@ void OZStandalonePluginHolder::reloadPluginState()
     if (settings == nullptr || processor == nullptr)
         return;
 
-    const auto text = settings->getValue ("filterState");
+    const auto text = settings->getValue (OZSettingsFileFormat::filterState);
     MemoryBlock data;
 
     if (!decodeSavedState (text, data))
@@ -203,8 +204,8 @@ void OZStandalonePluginHolder::saveAudioDeviceState()
         return;
 
     const auto xml = deviceManager.createStateXml();
-    settings->setValue ("audioSetup", xml.get());
-    settings->setValue ("shouldMuteInput", (bool) shouldMuteInput.getValue());
+    settings->setValue (OZSettingsFileFormat::audioSetup, xml.get());
+    settings->setValue (OZSettingsFileFormat::shouldMuteInput, (bool) shouldMuteInput.getValue());
 }
 
 void OZStandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput)
@@ -213,8 +214,8 @@ void OZStandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput)
 
     if (settings != nullptr)
     {
-        savedState = settings->getXmlValue ("audioSetup");
-        shouldMuteInput.setValue (settings->getBoolValue ("shouldMuteInput", true));
+        savedState = settings->getXmlValue (OZSettingsFileFormat::audioSetup);
+        shouldMuteInput.setValue (settings->getBoolValue (OZSettingsFileFormat::shouldMuteInput, true));
         muteInput = (bool) shouldMuteInput.getValue();
     }
 

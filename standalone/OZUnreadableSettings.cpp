@@ -1,4 +1,17 @@
 #include "OZUnreadableSettings.h"
+#include "OZSettingsFileFormat.h"
+
+OZUnreadableSettings::BeforeReading OZUnreadableSettings::keepAsideBeforeReading (const juce::File& file,
+                                                                                  juce::Time now)
+{
+    // A file that cannot be read at all (no permission) is no file the program writes either.
+    if (!file.exists() || OZSettingsFileFormat::isWrittenByTheProgram (file))
+        return {};
+
+    const auto kept = keepAside (file, false, now);
+    report ("Could not read the settings file " + file.getFullPathName(), kept);
+    return { kept, kept != juce::File() };
+}
 
 juce::File OZUnreadableSettings::keepIfNeeded (juce::PropertiesFile& settings,
                                                juce::OZStandalonePluginHolder& holder, juce::Time now)
@@ -10,19 +23,26 @@ juce::File OZUnreadableSettings::keepIfNeeded (juce::PropertiesFile& settings,
 
     const auto file = settings.getFile();
     const auto kept = keepAside (file, !fileUnreadable, now);
-    const auto what = (fileUnreadable ? "Could not read the settings file "
-                                      : "Could not restore the plug-in state saved in ") +
-                      file.getFullPathName() + ": the program starts with its defaults";
 
     if (kept == juce::File())
-    {
         holder.settings = nullptr;
-        juce::Logger::writeToLog (what + " and, as the file could not be kept aside, leaves it as it is");
-        return {};
-    }
 
-    juce::Logger::writeToLog (what + "; the file is kept as " + kept.getFullPathName());
+    report ((fileUnreadable ? "Could not read the settings file "
+                            : "Could not restore the plug-in state saved in ") +
+                file.getFullPathName(),
+            kept);
     return kept;
+}
+
+void OZUnreadableSettings::report (const juce::String& what, const juce::File& kept)
+{
+    if (kept == juce::File())
+        juce::Logger::writeToLog (what +
+                                  ": the program starts with its defaults and, as the file could not be kept "
+                                  "aside, leaves it as it is");
+    else
+        juce::Logger::writeToLog (what + ": the program starts with its defaults; the file is kept as " +
+                                  kept.getFullPathName());
 }
 
 juce::File OZUnreadableSettings::keepAside (const juce::File& file, bool keepTheOriginal, juce::Time now)

@@ -15,6 +15,24 @@
     never over an earlier one. */
 struct OZUnreadableSettings
 {
+    /** What became of the file before JUCE read it. */
+    struct BeforeReading
+    {
+        /** Where the file was moved, or a File() when it was left in place. */
+        juce::File kept;
+
+        /** False when the file is not one the program writes but could not be moved: then the
+            program opens no settings in this run, so that JUCE neither reads the file nor
+            writes over it. */
+        bool mayOpenSettings = true;
+    };
+
+    /** What the program does first, before JUCE's PropertiesFile reads the settings file: a file
+        that is there but is not one the program writes (OZSettingsFileFormat), including one it
+        cannot read, is moved aside unread. No file at all is a first start. */
+    static BeforeReading keepAsideBeforeReading (const juce::File& file,
+                                                 juce::Time now = juce::Time::getCurrentTime());
+
     /** What the program does once its window (and with it the plug-in holder) is made, before
         anything writes the settings: a file that did not load is moved aside; a file that loaded
         but whose processor state the holder could not restore is copied aside (the rest of it
@@ -27,4 +45,8 @@ struct OZUnreadableSettings
     /** Moves the file (or puts a copy of it) beside itself under a name no file has yet; the new
         file, or a File() when that failed. */
     static juce::File keepAside (const juce::File& file, bool keepTheOriginal, juce::Time now);
+
+private:
+    /** Says in the log what became of a file that was not read or not restored. */
+    static void report (const juce::String& what, const juce::File& kept);
 };

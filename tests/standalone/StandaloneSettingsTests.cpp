@@ -325,13 +325,161 @@ std::pair<size_t, size_t> stateTextIn (const std::string& file)
     return { start, file.find ('"', start) - start };
 }
 
+/** Writes bits as deflate packs them: fields from their lowest bit, Huffman codes from their
+    highest. */
+class DeflateBits
+{
+public:
+    void field (juce::uint32 value, int bits)
+    {
+        for (int i = 0; i < bits; ++i)
+            bit ((value >> i) & 1);
+    }
+
+    void code (juce::uint32 value, int bits)
+    {
+        for (int i = bits; --i >= 0;)
+            bit ((value >> i) & 1);
+    }
+
+    /** Many zero bits at once. */
+    void zeros (juce::int64 count)
+    {
+        for (; count > 0 && used != 0; --count)
+            bit (0);
+
+        bytes.append ((size_t) (count / 8), '\0');
+
+        for (count %= 8; count > 0; --count)
+            bit (0);
+    }
+
+    std::string bytes;
+
+private:
+    void bit (juce::uint32 b)
+    {
+        if (used == 0)
+            bytes.push_back (0);
+
+        bytes.back() = (char) (bytes.back() | (char) (b << used));
+        used = (used + 1) % 8;
+    }
+
+    int used = 0;
+};
+
+/** A file in JUCE's compressed properties format ("CPRP", then zlib data) of 1 MB holding one
+    entry "A" whose value is 1 GiB of "A"s: one Huffman block in which each further 258 bytes take
+    two bits (a copy of the byte before). JUCE's reader inflates the whole value. */
+std::string compressedPropertiesOfAGibibyteValue()
+{
+    const juce::int64 valueBytes = (juce::int64) 1 << 30;
+    const auto copies = (valueBytes - 1) / 258;
+    const auto lastLiterals = (int) (valueBytes - 1 - copies * 258);
+
+    // The literal and length codes: 0x00, 0x01, "A" and the block's end in 3 bits, a copy of
+    // 258 bytes in 1; the one distance (1) in 1 bit. Their code lengths are written with the
+    // code-length codes 18 (a run of zeros, 1 bit), 1 and 3 (2 bits each).
+    enum : juce::uint32
+    {
+        zero = 4,
+        one = 5,
+        letterA = 6,
+        endOfBlock = 7,
+        copy258 = 0,
+        distanceOne = 0
+    };
+
+    DeflateBits out;
+    out.field (1, 1);  // the last block
+    out.field (2, 2);  // dynamic Huffman codes
+    out.field (29, 5); // 286 literal and length codes
+    out.field (0, 5);  // 1 distance code
+    out.field (14, 4); // 18 code-length code lengths, in deflate's order
+    const int codeLengthOrder[] = { 16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1 };
+
+    for (const auto symbol : codeLengthOrder)
+        out.field (symbol == 18 ? 1 : (symbol == 1 || symbol == 3) ? 2 : 0, 3);
+
+    const auto length3 = [&] { out.code (3, 2); };
+    const auto length1 = [&] { out.code (2, 2); };
+    const auto zeros = [&] (int count)
+    {
+        for (; count > 0; count -= 138)
+        {
+            out.code (0, 1);
+            out.field ((juce::uint32) std::min (count, 138) - 11, 7);
+        }
+    };
+
+    length3();   // 0x00
+    length3();   // 0x01
+    zeros (63);  // 0x02 to 0x40
+    length3();   // "A"
+    zeros (190); // 0x42 to 0xff
+    length3();   // the block's end
+    zeros (28);  // the lengths 3 to 227
+    length1();   // the length 258
+    length1();   // the distance 1
+
+    // The number of entries (1, four bytes), the key "A", then the value and its end.
+    const std::string data = std::string ("\x01\0\0\0A\0A", 7);
+
+    for (const auto byte : data)
+        out.code (byte == 0 ? zero : byte == 1 ? one : letterA, 3);
+
+    // Each copy: the codes of the length and the distance, both a single zero bit.
+    static_assert (copy258 == 0 && distanceOne == 0);
+    out.zeros (2 * copies);
+
+    for (int i = 0; i < lastLiterals; ++i)
+        out.code (letterA, 3);
+
+    out.code (zero, 3);
+    out.code (endOfBlock, 3);
+
+    // Adler-32 of what inflates, the run of "A"s summed in closed form.
+    constexpr juce::uint64 mod = 65521;
+    juce::uint64 a = 1, b = 0;
+
+    const auto add = [&] (juce::uint64 byte, juce::uint64 count)
+    {
+        b = (b + count % mod * a + byte * (count * (count + 1) / 2 % mod)) % mod;
+        a = (a + count % mod * byte) % mod;
+    };
+
+    for (const auto byte : data)
+        add ((unsigned char) byte, 1);
+
+    add ('A', (juce::uint64) (valueBytes - 1));
+    add (0, 1);
+
+    const auto adler = (juce::uint32) ((b << 16) | a);
+    std::string file = "CPRP\x78\x01" + out.bytes;
+
+    for (const int shift : { 24, 16, 8, 0 })
+        file.push_back ((char) ((adler >> shift) & 0xff));
+
+    return file;
+}
+
 struct Damage
 {
     const char* name;
     std::function<std::string (const std::string&)> apply;
     bool fileReadable; // the file loads, but the state in it does not restore
     bool unreadableForPermissions = false;
+    int runs = 2; // the second in the same second keeps a file of its own
 };
+
+/** A file JUCE reads without complaint, but not as the program writes it: it would load without
+    the saved state (or with values the program never writes). One run each: the second run's
+    name is the same for every file kept before JUCE reads it, which the rows above show. */
+Damage notAsWritten (const char* name, std::function<std::string (const std::string&)> apply)
+{
+    return { name, std::move (apply), false, false, 1 };
+}
 
 const Damage damages[] = {
     { "a bad entity in windowX",
@@ -381,6 +529,62 @@ const Damage damages[] = {
           return file.substr (0, start + length / 2) + file.substr (start + length);
       },
       true },
+    notAsWritten ("the saved state's entry renamed", [] (const std::string& file)
+                  { return replaced (file, "name=\"filterState\"", "name=\"filterStatf\""); }),
+    notAsWritten ("the saved state's VALUE tag changed", [] (const std::string& file)
+                  { return replaced (file, "<VALUE name=\"filterState\"", "<VALUF name=\"filterState\""); }),
+    notAsWritten ("the saved state's val attribute renamed", [] (const std::string& file)
+                  { return replaced (file, "name=\"filterState\" val=", "name=\"filterState\" vam="); }),
+    notAsWritten ("the saved state's entry gone",
+                  [] (const std::string& file)
+                  {
+                      const auto start = file.rfind ('<', stateTextIn (file).first);
+                      return file.substr (0, start) + file.substr (file.find ("/>", start) + 2);
+                  }),
+    notAsWritten ("an entry twice",
+                  [] (const std::string& file) {
+                      return replaced (file, "</PROPERTIES>",
+                                       "  <VALUE name=\"windowX\" val=\"32\"/>\n</PROPERTIES>");
+                  }),
+    notAsWritten ("an entry emptied",
+                  [] (const std::string& file) { return replaced (file, "val=\"0\"", "val=\"\""); }),
+    notAsWritten ("a window position that is no number",
+                  [] (const std::string& file) { return replaced (file, "val=\"31\"", "val=\"3l\""); }),
+    notAsWritten ("an attribute the program never writes", [] (const std::string& file)
+                  { return replaced (file, "name=\"windowY\"", "name=\"windowY\" hidden=\"1\""); }),
+    notAsWritten ("an attribute on the root", [] (const std::string& file)
+                  { return replaced (file, "<PROPERTIES>", "<PROPERTIES version=\"2\">"); }),
+    notAsWritten ("an entry's opening bracket changed into text", [] (const std::string& file)
+                  { return replaced (file, "<VALUE name=\"windowX\"", "xVALUE name=\"windowX\""); }),
+    // JUCE's reader expands a DOCTYPE's entities (and entities inside them, without a bound).
+    notAsWritten ("an entity declared in a DOCTYPE",
+                  [] (const std::string& file)
+                  {
+                      return replaced (replaced (file, "<PROPERTIES>",
+                                                 "<!DOCTYPE PROPERTIES [<!ENTITY x \"31\">]>\n<PROPERTIES>"),
+                                       "val=\"31\"", "val=\"&x;\"");
+                  }),
+    // JUCE's reader calls itself once per level: its stack would run out.
+    notAsWritten ("a device setup nested a million elements deep",
+                  [] (const std::string& file)
+                  {
+                      std::string nested;
+
+                      for (int i = 0; i < 1000000; ++i)
+                          nested += "<a>";
+
+                      for (int i = 0; i < 1000000; ++i)
+                          nested += "</a>";
+
+                      return replaced (file, "</PROPERTIES>",
+                                       "<VALUE name=\"audioSetup\"><DEVICESETUP>" + nested +
+                                           "</DEVICESETUP></VALUE>\n</PROPERTIES>");
+                  }),
+    // JUCE's binary formats, which the program never writes; the compressed one is inflated whole.
+    notAsWritten ("JUCE's binary format, empty",
+                  [] (const std::string&) { return std::string ("PROP\0\0\0\0", 8); }),
+    notAsWritten ("JUCE's compressed format, a 1 GiB value in 1 MB",
+                  [] (const std::string&) { return compressedPropertiesOfAGibibyteValue(); }),
 };
 
 using Window = juce::OZStandaloneFilterWindow;
@@ -412,13 +616,15 @@ protected:
     struct Run
     {
         juce::File kept;
+        bool keptBeforeReading = false; // moved aside before JUCE's PropertiesFile saw the file
         bool startedAtDefaults = false;
         bool holderKeptItsSettings = false;
     };
 
-    /** One run of the program on the file, in the program's order: the settings opened, the
-        window made, a file that could not be read kept aside, the state saved by the close
-        button, the window destroyed and the settings written at shutdown. */
+    /** One run of the program on the file, in the program's order: a file that is not the
+        program's own kept aside unread, the settings opened (unless such a file could not be
+        kept), the window made, a file that could not be read or restored kept aside, the state
+        saved by the close button, the window destroyed and the settings written at shutdown. */
     Run runProgram (TemporarySettings& settings, juce::Time now, bool readAsAnOrdinaryUser = false,
                     const std::function<void()>& beforeKeeping = {},
                     const std::function<void()>& afterKeeping = {})
@@ -426,33 +632,43 @@ protected:
         Run run;
         juce::PropertiesFile* properties = nullptr;
 
+        if (beforeKeeping)
+            beforeKeeping();
+
         {
             std::unique_ptr<ScopedOrdinaryFilePermissions> ordinary;
 
             if (readAsAnOrdinaryUser)
                 ordinary = std::make_unique<ScopedOrdinaryFilePermissions>();
 
-            properties = &settings.open();
+            const auto beforeReading = OZUnreadableSettings::keepAsideBeforeReading (settings.getFile(), now);
+            run.kept = beforeReading.kept;
+            run.keptBeforeReading = beforeReading.kept != juce::File();
+
+            if (beforeReading.mayOpenSettings)
+                properties = &settings.open();
         }
 
         {
             Window window ("Torvane", juce::Colours::darkgrey, properties);
             auto& holder = *window.getPluginHolder();
 
-            if (beforeKeeping)
-                beforeKeeping();
-
-            run.kept = OZUnreadableSettings::keepIfNeeded (*properties, holder, now);
+            if (properties != nullptr)
+                if (const auto kept = OZUnreadableSettings::keepIfNeeded (*properties, holder, now);
+                    kept != juce::File())
+                    run.kept = kept;
 
             if (afterKeeping)
                 afterKeeping();
 
             run.startedAtDefaults = stateOf (*holder.processor) == defaults;
-            run.holderKeptItsSettings = holder.settings == properties;
+            run.holderKeptItsSettings = holder.settings != nullptr && holder.settings == properties;
             holder.savePluginState(); // what the close button does before it quits
         }
 
-        properties->saveIfNeeded();
+        if (properties != nullptr)
+            properties->saveIfNeeded();
+
         return run;
     }
 
@@ -488,8 +704,8 @@ TEST_F (StandaloneUnreadableSettings, DamagedFileIsKeptAsItWasAndTheProgramStart
         if (damage.unreadableForPermissions)
             ASSERT_EQ (::chmod (settings.getFile().getFullPathName().toRawUTF8(), 0), 0);
 
-        // Two runs on the same damage within the same second: the second keeps a file of its own.
-        for (const int runNumber : { 1, 2 })
+        // Runs on the same damage within the same second: each keeps a file of its own.
+        for (int runNumber = 1; runNumber <= damage.runs; ++runNumber)
         {
             SCOPED_TRACE (runNumber);
 
@@ -505,6 +721,10 @@ TEST_F (StandaloneUnreadableSettings, DamagedFileIsKeptAsItWasAndTheProgramStart
 
             EXPECT_TRUE (run.startedAtDefaults);
             EXPECT_TRUE (run.holderKeptItsSettings);
+
+            // A file that is not as the program writes it never reaches JUCE's reader (which
+            // would inflate a compressed one whole); one whose state did not restore was read.
+            EXPECT_EQ (run.keptBeforeReading, !damage.fileReadable);
 
             // Beside the file, under a name no earlier one has.
             const juce::StringArray names { "Torvane unreadable 2024-05-01 14-03-22.settings",
@@ -541,10 +761,52 @@ TEST_F (StandaloneUnreadableSettings, IntactOrMissingFileKeepsNothingAside)
     const auto intact = fullSettingsFile();
     const auto now = juce::Time::getCurrentTime();
 
+    // As the program writes it after a user chose devices (a name JUCE writes as character
+    // references, MIDI inputs inside the setup) and left the window partly off screen.
+    const auto withDevices = [&]
     {
-        SCOPED_TRACE ("a file with a full state");
         TemporarySettings settings;
-        ASSERT_TRUE (settings.getFile().replaceWithText (intact));
+        EXPECT_TRUE (settings.getFile().replaceWithText (intact));
+        auto& properties = settings.open();
+        juce::XmlElement setup ("DEVICESETUP");
+        setup.setAttribute ("deviceType", "ALSA");
+        setup.setAttribute ("audioOutputDeviceName", juce::CharPointer_UTF8 ("Carte int\xc3\xa9gr\xc3\xa9"
+                                                                             "e & \"USB\""));
+        setup.setAttribute ("audioDeviceRate", 48000.0);
+
+        for (const auto* name : { "Keys", "Pads" })
+        {
+            auto* input = setup.createNewChildElement ("MIDIINPUT");
+            input->setAttribute ("name", name);
+            input->setAttribute ("identifier", juce::String (name) + " 1");
+        }
+
+        properties.setValue ("audioSetup", &setup);
+        properties.setValue ("windowX", -40);
+        EXPECT_TRUE (properties.saveIfNeeded());
+        return settings.getFile().loadFileAsString().toStdString();
+    };
+
+    // Re-saved by an editor after a repair, as the README invites: a byte-order mark and CRLF
+    // line ends.
+    auto edited = "\xef\xbb\xbf" + intact;
+
+    for (size_t at = 0; (at = edited.find ('\n', at)) != std::string::npos; at += 2)
+        edited.insert (at, 1, '\r');
+
+    const std::pair<const char*, std::string> files[] = {
+        { "a file with a full state", intact },
+        { "a file with a full state and a chosen device setup", withDevices() },
+        { "a file with a full state, re-saved by an editor", edited },
+    };
+
+    const auto state = fullStateText();
+
+    for (const auto& [name, content] : files)
+    {
+        SCOPED_TRACE (name);
+        TemporarySettings settings;
+        write (settings.getFile(), content);
         const auto run = runProgram (settings, now);
         EXPECT_EQ (run.kept, juce::File());
         EXPECT_FALSE (run.startedAtDefaults);
@@ -552,7 +814,7 @@ TEST_F (StandaloneUnreadableSettings, IntactOrMissingFileKeepsNothingAside)
 
         // The state goes round unchanged.
         juce::PropertiesFile written (settings.getFile(), OZSettingsFileOptions::get ("Torvane"));
-        EXPECT_EQ (written.getValue ("filterState"), fullStateText());
+        EXPECT_TRUE (written.getValue ("filterState") == state); // not printed: 8 kB of text
     }
 
     for (const auto* stored : { "", "missing" })

@@ -242,6 +242,7 @@ cat >"$settings" <<EOF
   <VALUE name="windowY" val="88"/>
 </PROPERTIES>
 EOF
+cp "$settings" "$work/intact.settings"
 sed -i 's|<VALUE name="windowX" val="127"/>|<VALUE name="windowX" val="12\&7"/>|' "$settings"
 grep -q 'val="12&7"' "$settings" || fail "the damaged settings file was not made"
 cp "$settings" "$work/damaged.settings"
@@ -251,8 +252,12 @@ kept_files() {
     find "$settings_folder" -maxdepth 1 -name 'Torvane unreadable *.settings' | sort
 }
 
+# The second start meets a file JUCE would read without complaint, as settings without the saved
+# state: the state's entry renamed by one byte.
+sed 's|name="filterState"|name="filterStatf"|' "$work/intact.settings" >"$work/renamed.settings"
+
 for run in 1 2; do
-    [ "$run" -eq 2 ] && cp "$work/damaged.settings" "$settings"
+    [ "$run" -eq 2 ] && cp "$work/renamed.settings" "$settings"
     start_program
     # The defaults: a centred window with the mute bar.
     read_geometry
@@ -264,7 +269,8 @@ for run in 1 2; do
     mapfile -t kept < <(kept_files)
     expect_equal "files kept aside after damaged start $run" "${#kept[@]}" "$run"
     for file in "${kept[@]}"; do
-        cmp -s "$file" "$work/damaged.settings" || fail "$file does not hold the damaged file's bytes"
+        cmp -s "$file" "$work/damaged.settings" || cmp -s "$file" "$work/renamed.settings" ||
+            fail "$file does not hold a damaged file's bytes"
         [[ "$(basename "$file")" =~ ^Torvane\ unreadable\ [0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}-[0-9]{2}-[0-9]{2}(\ \([0-9]+\))?\.settings$ ]] ||
             fail "the kept file is named '$(basename "$file")'"
     done
@@ -274,6 +280,10 @@ for run in 1 2; do
     "$state_tool" decode "$(setting filterState)" dryWet >/dev/null || fail "the stored filterState is no state"
 done
 [ -f "$first_kept" ] || fail "the file kept at the first damaged start is gone"
+for file in "${kept[@]}"; do
+    cmp -s "$file" "$work/renamed.settings" && kept_renamed=$file
+done
+[ -n "${kept_renamed:-}" ] || fail "the file with the renamed state entry was not kept"
 # What was kept is the whole state, as it was written.
 expect_equal "the state in the kept file" \
     "$(sed -n 's/.*<VALUE name="filterState" val="\([^"]*\)".*/\1/p' "$first_kept")" "$full_state"
