@@ -58,9 +58,10 @@ struct HeldParameter : juce::AudioParameterFloat
     mutable std::atomic<bool> held { false };
 };
 
-/** A processor whose parameter state is built the way the plug-in builds its own (from a layout,
-    with the undo manager declared after it and the plug-in's tree type and parameter ids), with
-    its construction held at the ninth parameter. */
+/** A processor whose parameter state is built the way the plug-in builds its own (JUCE's
+    constructor from a layout, the undo manager declared after it, the plug-in's tree type and
+    parameter ids), with its construction held at the ninth parameter: nothing in the plug-in's own
+    construction can be held from outside. */
 class HeldProcessor : public juce::AudioProcessor
 {
 public:
