@@ -202,4 +202,10 @@ foreach (target IN LISTS torvane_juce_targets)
     endif ()
 endforeach ()
 
+# A module that joins the copy changes where its headers come from, which no file time shows:
+# sources compiled before (and the precompiled headers) would mix both copies' headers. The list of
+# copied modules is on every compile line, so that a change of it compiles everything again.
+string (JOIN "+" torvane_patched_modules_joined ${torvane_patched_modules})
+add_compile_definitions (TORVANE_JUCE_PATCHED_MODULES=${torvane_patched_modules_joined})
+
 message (STATUS "JUCE patches applied to ${torvane_patched_modules}")

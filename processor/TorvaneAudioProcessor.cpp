@@ -66,6 +66,14 @@ TorvaneAudioProcessor::~TorvaneAudioProcessor()
     notifications.stopDelivering();
     standaloneClock.removeListener (this);
 
+    // The parameter state's timer writes the parameters' changes into the tree, through the undo
+    // manager, on the message thread, and a host may destroy its instance on a thread of its own
+    // while that timer runs. Every change still waiting for it is written now, under the parameter
+    // state's lock (after a write of the timer's under way), so that the timer finds nothing left
+    // to write while the undo manager and the tree's listeners go. Copying the state is the one
+    // public call that writes them.
+    [[maybe_unused]] const auto flushed = parameters.copyState();
+
     // Queued notifications must find the processor gone from here on.
     masterReference.clear();
 }
