@@ -19,7 +19,8 @@ void TorvaneAudioProcessor::handleIncomingMidi (const juce::MidiBuffer& midi)
         const auto selector = audioStateView.getChannelSelector();
 
         // Channel messages report 1..16 and system messages 0, so only selector 1 lets those pass.
-        if ((selector == 1 || channel == selector - 1) && (status & 0xf0) == 0xb0)
+        // The selector comes from a state as it was saved (any int): the sum is taken on the channel.
+        if ((selector == 1 || selector == channel + 1) && (status & 0xf0) == 0xb0)
             CCMessagesToUI (metadata.getMessage());
     }
 }

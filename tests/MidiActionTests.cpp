@@ -153,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P (
         ChannelCase { "Sel5Channel1", 5, 1, false }, ChannelCase { "Sel17Channel16", 17, 16, true },
         ChannelCase { "Sel17Channel1", 17, 1, false }, ChannelCase { "Sel2Channel1", 2, 1, true },
         ChannelCase { "Sel0", 0, 1, false }, ChannelCase { "Sel18", 18, 16, false },
-        ChannelCase { "SelAsText", "5", 4, true }, ChannelCase { "SelMissing", juce::var(), 1, false }),
+        ChannelCase { "SelAsText", "5", 4, true }, ChannelCase { "SelMissing", juce::var(), 1, false },
+        ChannelCase { "SelLowestInt", "-2147483648", 1, false },
+        ChannelCase { "SelHighestInt", "2147483647", 16, false }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (MidiActions, AMissingChannelSelectorBlocksRandomDiceToo)

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -367,5 +368,57 @@ TEST (NotificationQueue, DestructionOnAnotherThreadWaitsForTheDeliveryUnderWay)
     host.join();
     EXPECT_TRUE (deliveryOverAtReturn);
     EXPECT_FALSE (destroyedDuringDelivery);
+}
+
+// A host thread destroys an instance while the message thread is inside that instance's delivery,
+// holding a lock of the host's own meanwhile (its list of instances), and a later queue's listener
+// in the same pass calls into the host and takes that lock. The destruction must return as soon
+// as its own queue's delivery ends, not when the whole pass does: the two threads would otherwise
+// wait for each other for good. The listener waits for the lock a bounded time, so that such a
+// fault fails here and the pass still ends, letting the host thread go.
+TEST (NotificationQueue, DestructionOnAnotherThreadReturnsOnceItsOwnQueuesDeliveryEnds)
+{
+    std::mutex hostLock;
+    std::atomic<bool> inDelivery { false }, destroying { false }, destroyed { false }, laterHeard { false };
+    std::atomic<bool> laterTookHostLock { false };
+
+    // Made first, so drained first in a pass.
+    auto destroyedQueue = std::make_unique<OZNotificationQueue> (
+        [&] (const Notification&)
+        {
+            inDelivery = true;
+            testing_helpers::waitUntil ([&] { return destroying.load(); }, 10000);
+            // Time for the host thread to begin waiting for this delivery.
+            testing_helpers::waitUntil ([&] { return destroyed.load(); }, 200);
+        });
+
+    OZNotificationQueue later (
+        [&] (const Notification&)
+        {
+            laterHeard = true;
+
+            if (testing_helpers::waitUntil ([&] { return hostLock.try_lock(); }, 10000))
+            {
+                laterTookHostLock = true;
+                hostLock.unlock();
+            }
+        });
+
+    std::thread host (
+        [&]
+        {
+            testing_helpers::waitUntil ([&] { return inDelivery.load(); }, 10000);
+            const std::lock_guard<std::mutex> hostHolds (hostLock);
+            destroying = true;
+            destroyedQueue.reset();
+            destroyed = true;
+        });
+
+    // Both queued before the message loop runs: one pass delivers them.
+    destroyedQueue->post ({});
+    later.post ({});
+    EXPECT_TRUE (testing_helpers::pumpUntil ([&] { return destroyed.load() && laterHeard.load(); }, 30000));
+    host.join();
+    EXPECT_TRUE (laterTookHostLock) << "the destruction returned only when the whole pass had ended";
 }
 } // namespace

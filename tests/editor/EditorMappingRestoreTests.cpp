@@ -76,19 +76,33 @@ void PrintTo (const DamagedValue& value, std::ostream* os)
     *os << value.key << "=\"" << value.text << "\"";
 }
 
-/** The table shows the controller the processor answers to for the action, or none at all. */
+/** The table shows the controller the processor answers to for the action, or none at all: in
+    the numbers it holds and in the action's row on the screen. */
 auto showsTheControllerOfAction (int action)
 {
     return [action] (PresetsWindow& w)
     {
+        auto& table = w.editor->settingsPanelForPlugIn.midiCCComponent;
         const auto answered = w.processor->getAudioStateView().getControllerForAction (action);
-        const auto shown = w.editor->settingsPanelForPlugIn.midiCCComponent.ccForAction[action];
+        const auto shown = table.ccForAction[action];
+        table.listBox->scrollToEnsureRowIsOnscreen (action);
+        auto* row = tableRow (table, action);
+        ASSERT_NE (row, nullptr) << "the action's row is not in the list";
+
+        // The row's box: item id = controller + 1, "-" (id 1) for controller 0, 0 for no item.
+        const auto rowShows = row->ccComboBox->getSelectedId() - 1;
 
         if (juce::isPositiveAndBelow (answered, 128))
+        {
             EXPECT_EQ (shown, answered);
+            EXPECT_EQ (rowShows, answered);
+        }
         else
+        {
             EXPECT_FALSE (juce::isPositiveAndBelow (shown, 128))
                 << "shows controller " << shown << "; the processor answers to " << answered;
+            EXPECT_LE (rowShows, 0) << "the row shows controller " << rowShows;
+        }
     };
 }
 
@@ -173,10 +187,17 @@ TEST_P (EditorDamagedRestore, TheWindowReadsTheValueAsTheProcessorDoes)
 const DamagedValue damagedValues[] {
     { "ControllerLowestInt", "CCstates4", "-2147483648", showsTheControllerOfAction (4) },
     { "ControllerHighestInt", "CCstates4", "2147483647", showsTheControllerOfAction (4) },
+    { "ControllerMinusOne", "CCstates4", "-1", showsTheControllerOfAction (4) },
+    { "ControllerNone", "CCstates4", "0", showsTheControllerOfAction (4) },
+    { "ControllerHighest", "CCstates4", "127", showsTheControllerOfAction (4) },
+    { "ControllerAboveHighest", "CCstates4", "128", showsTheControllerOfAction (4) },
+    { "ControllerHighestIntOfTheLastAction", "CCstates33", "2147483647", showsTheControllerOfAction (33) },
     { "ControllerWrappingToSeven", "CCstates4", "4294967303", showsTheControllerOfAction (4) },
     { "ControllerBeyondInt", "CCstates4", "99999999999", showsTheControllerOfAction (4) },
     { "ControllerTextAfterDigits", "CCstates4", " 12abc", showsTheControllerOfAction (4) },
     { "ChannelLowestInt", "comboChannelChangeSelector", "-2147483648", showsTheChannelListenedTo },
+    { "ChannelHighestInt", "comboChannelChangeSelector", "2147483647", showsTheChannelListenedTo },
+    { "ChannelAboveSixteen", "comboChannelChangeSelector", "18", showsTheChannelListenedTo },
     { "ChannelWrappingToThree", "comboChannelChangeSelector", "4294967299", showsTheChannelListenedTo },
     { "ChannelSix", "comboChannelChangeSelector", "6", showsTheChannelListenedTo },
     { "LevelBeyondDouble", "fader5", "1e400", showsTheLevelPlayedAt (5) },

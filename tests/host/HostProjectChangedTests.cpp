@@ -6,7 +6,7 @@
 // hands on as audioProcessorChanged with nonParameterStateChanged set. Each gesture, made on the
 // screen with the pointer, by a controller message or by the transport, must be one report however
 // many properties it writes; what is no edit of the project (opening the window, the host's own
-// restore, the transport moving the step) must be none.
+// restore, a new instance and a restore into it, the transport moving the step) must be none.
 #include "HostEditorOnScreen.h"
 #include "HostEditorPlaces.h"
 #include "MovingPlayHead.h"
@@ -77,6 +77,12 @@ public:
 
     void TearDown() override
     {
+        if (newInstance != nullptr)
+        {
+            newInstance->removeListener (&changes);
+            newInstance.reset();
+        }
+
         closeWindow();
         plugin->removeListener (&changes);
         plugin->setPlayHead (nullptr);
@@ -177,9 +183,30 @@ public:
         state.restore();
     }
 
+    /** As a host opens a project: it makes an instance, heard from like the first, and restores
+        the project's block into it (the first instance's, with a few values of its own). */
+    void makeAnInstanceAndRestoreIntoIt()
+    {
+        HostedPluginState project (*plugin);
+        ASSERT_NE (project.own, nullptr);
+        project.own->setAttribute ("fader3", 0.75);
+        project.own->setAttribute ("LoopRangeMax", 16);
+        project.own->setAttribute ("comboChannelChangeSelector", 4);
+
+        newInstance = loadTorvane();
+        ASSERT_NE (newInstance, nullptr);
+        newInstance->addListener (&changes);
+
+        HostedPluginState restored (*newInstance);
+        restored.own = std::move (project.own);
+        restored.restore();
+    }
+
     static constexpr int blockSize = 256;
     std::unique_ptr<juce::AudioPluginInstance> plugin = loadTorvane();
     NonParameterChanges changes;
+    /** A second instance, made by a gesture. */
+    std::unique_ptr<juce::AudioPluginInstance> newInstance;
     MovingPlayHead playHead;
 
 private:
@@ -374,6 +401,18 @@ const Gesture gestures[] {
       0,
       {},
       [] (VST3HostProjectChanged& t) { return t.savedOutsideParameters().contains ("fader3=\"0.75\""); } },
+    { "MakingAnInstanceAndRestoringIntoIt",
+      [] (VST3HostProjectChanged& t) { t.makeAnInstanceAndRestoreIntoIt(); },
+      0,
+      {},
+      [] (VST3HostProjectChanged& t)
+      {
+          if (t.newInstance == nullptr)
+              return false;
+
+          const HostedPluginState state (*t.newInstance);
+          return state.own != nullptr && state.own->getStringAttribute ("fader3") == "0.75";
+      } },
     { "OpeningTheWindowOnARestoredProject",
       [] (VST3HostProjectChanged& t)
       {

@@ -65,6 +65,9 @@ struct OZMidiCCComponent
 
     void fillChannelComboBox();
 
+    /** Per action: a controller 0 to 127, or -1 for a number no controller has (no item shown).
+        Nothing else: a row adds 1 for its item id, so the owner brings what it reads from a state
+        into this range first. */
     juce::Array<int> ccForAction;
     std::unique_ptr<juce::ComboBox> channelComboBox;
     juce::Array<Listener*> listeners;
