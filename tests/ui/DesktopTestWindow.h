@@ -23,11 +23,11 @@ private:
 
 /** Puts a component on the Xvfb desktop at a known place and drives it with the real pointer.
 
-    Several components read the pointer from the desktop (getMouseXYRelative asks the X server),
-    not from the event, so a gesture is made the way a user makes it: the X pointer is warped to
-    each position first, and the event then enters through the window's peer, as one from the X
-    server would. Positions are in the component's own coordinates. Needs a display (the test
-    command runs the tests under Xvfb). */
+    Components that read the pointer from the desktop (getMouseXYRelative asks the X server), not
+    from the event, can only be driven this way: the X pointer is warped to each position first,
+    and the event then enters through the window's peer, as one from the X server would. Positions
+    are in the component's own coordinates. Needs a display (the test command runs the tests under
+    Xvfb). */
 class DesktopTestWindow
 {
 public:

@@ -4,7 +4,7 @@
 
 namespace
 {
-/** Records where the desktop says the pointer is during a drag, the way the step faders read it. */
+/** Records where the desktop says the pointer is during a drag, as a component reading it sees. */
 struct PointerReader : juce::Component
 {
     void mouseDown (const juce::MouseEvent&) override { seen.add (getMouseXYRelative()); }
