@@ -1560,6 +1560,8 @@ TEST_P (ThrowingListeners, AreCaughtAndTheRestoreIsRefused)
 
     restore (processor, block);
     EXPECT_EQ (saveState (processor), block);
+    // The notice is due 100 ms after the restore, later on a loaded machine.
+    ASSERT_TRUE (testing_helpers::pumpUntil ([&] { return listener.count > 0; }));
     testing_helpers::pumpMessages (150);
     EXPECT_EQ (listener.count, 1);
 }
