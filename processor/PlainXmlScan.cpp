@@ -122,6 +122,13 @@ bool PlainXmlScan::isRowKey (std::string_view name)
                         [] (char c) { return c >= '0' && c <= '9'; });
 }
 
+size_t PlainXmlScan::readableEntityLength (std::string_view xml, size_t at)
+{
+    PlainXmlScan scan (xml);
+    scan.pos = at;
+    return scan.skipEntity() ? scan.pos - at : 0;
+}
+
 bool PlainXmlScan::skipEntity()
 {
     ++pos;

@@ -40,6 +40,10 @@ public:
     /** Elements and attributes read so far. */
     juce::int64 numItems() const { return items; }
 
+    /** The length of the entity that starts with the '&' at xml[at], where it is one JUCE's
+        reader reads as this scan does (see skipEntity); 0 where it is not. */
+    static size_t readableEntityLength (std::string_view xml, size_t at);
+
 private:
     enum class Tag
     {

@@ -1,5 +1,7 @@
 #include "OZSettingsFileFormat.h"
 
+#include "processor/PlainXmlScan.h"
+
 #include <limits>
 
 namespace
@@ -180,39 +182,9 @@ private:
 
     bool skipEntity()
     {
-        ++pos;
-
-        for (const std::string_view named : { "amp;", "lt;", "gt;", "quot;", "apos;" })
-        {
-            if (text.substr (pos, named.size()) == named)
-            {
-                pos += named.size();
-                return true;
-            }
-        }
-
-        if (!skip ('#'))
-            return false;
-
-        const auto hex = skip ('x');
-        const auto base = hex ? 16 : 10;
-        long code = 0;
-        int digits = 0;
-
-        for (; digits <= 7; ++digits)
-        {
-            const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) peek());
-
-            if (digit < 0 || digit >= base)
-                break;
-
-            code = code * base + digit;
-            ++pos;
-        }
-
-        // A character Unicode has: not null, no surrogate, nothing past U+10FFFF.
-        const auto isCharacter = code > 0 && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
-        return digits > 0 && digits <= 7 && isCharacter && skip (';');
+        const auto length = PlainXmlScan::readableEntityLength (text, pos);
+        pos += length;
+        return length > 0;
     }
 
     std::string_view text;
